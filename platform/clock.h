@@ -1,0 +1,19 @@
+// The one place that reads the system clock. Everything that needs the time
+// of day or the date asks here, so tests can fake the clock from outside.
+#pragma once
+
+struct ClockTime {
+  int hour;        // 0..23
+  int minute;      // 0..59
+  int second;      // 0..59
+  int hundredths;  // 0..99
+};
+
+struct CalendarDate {
+  int year;   // four digits
+  int month;  // 1..12
+  int day;    // 1..31
+};
+
+ClockTime TimeOfDay();
+CalendarDate Today();

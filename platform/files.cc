@@ -1,0 +1,154 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/program_exit.h"
+
+namespace {
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// Finds an entry of directory dir whose name equals component ignoring case.
+bool FindCaseless(const std::string& dir, const std::string& component, std::string* found) {
+  DIR* listing = opendir(dir.empty() ? "." : dir.c_str());
+  if (!listing) return false;
+  bool matched = false;
+  while (struct dirent* entry = readdir(listing)) {
+    if (strcasecmp(entry->d_name, component.c_str()) == 0) {
+      *found = entry->d_name;
+      matched = true;
+      break;
+    }
+  }
+  closedir(listing);
+  return matched;
+}
+
+void WriteAll(int fd, const Bytes& contents, const std::string& name, const char* operation) {
+  size_t done = 0;
+  while (done < contents.size()) {
+    ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      close(fd);
+      FatalFileError(name, operation, err);
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+std::string ResolveFileName(const std::string& name) {
+  if (name.empty() || PathExists(name)) return name;
+  std::string resolved;
+  size_t start = 0;
+  if (name[0] == '/') {
+    resolved = "/";
+    start = 1;
+  }
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    std::string component = name.substr(start, slash == std::string::npos ? std::string::npos
+                                                                          : slash - start);
+    if (!component.empty()) {
+      std::string candidate = resolved + component;
+      std::string match;
+      if (!PathExists(candidate) && component != "." && component != ".." &&
+          FindCaseless(resolved, component, &match)) {
+        candidate = resolved + match;
+      }
+      resolved = candidate;
+      if (slash != std::string::npos) resolved += '/';
+    }
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return resolved;
+}
+
+bool FileExists(const std::string& name) {
+  if (name.empty()) return false;
+  int fd = open(ResolveFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    close(fd);
+    return true;
+  }
+  return errno == EBUSY || errno == ETXTBSY || errno == EAGAIN;
+}
+
+int64_t FileSize(const std::string& name) {
+  std::string path = ResolveFileName(name);
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) FatalFileError(name, "examine", errno);
+  return static_cast<int64_t>(info.st_size);
+}
+
+Bytes ReadWholeFile(const std::string& name) {
+  std::string path = ResolveFileName(name);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) FatalFileError(name, "open", errno);
+  Bytes contents;
+  uint8_t block[65536];
+  for (;;) {
+    ssize_t n = read(fd, block, sizeof block);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      close(fd);
+      FatalFileError(name, "read", err);
+    }
+    if (n == 0) break;
+    contents.insert(contents.end(), block, block + n);
+  }
+  close(fd);
+  return contents;
+}
+
+void WriteWholeFile(const std::string& name, const Bytes& contents) {
+  std::string path = ResolveFileName(name);
+  std::string temporary = path + ".XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) FatalFileError(name, "create", errno);
+  fchmod(fd, 0644);
+  WriteAll(fd, contents, name, "write");
+  if (close(fd) != 0) {
+    int err = errno;
+    unlink(temporary.c_str());
+    FatalFileError(name, "write", err);
+  }
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    unlink(temporary.c_str());
+    FatalFileError(name, "replace", err);
+  }
+}
+
+void AppendToFile(const std::string& name, const Bytes& contents) {
+  int fd = open(ResolveFileName(name).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) FatalFileError(name, "open", errno);
+  WriteAll(fd, contents, name, "append to");
+  if (close(fd) != 0) FatalFileError(name, "append to", errno);
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+  if (rename(ResolveFileName(from).c_str(), ResolveFileName(to).c_str()) != 0) {
+    FatalFileError(from, "rename to \"" + to + "\"", errno);
+  }
+}
+
+void RemoveFileIfPresent(const std::string& name) {
+  if (unlink(ResolveFileName(name).c_str()) != 0 && errno != ENOENT) {
+    FatalFileError(name, "remove", errno);
+  }
+}

@@ -1,0 +1,38 @@
+// File services in the manner of the DOS the game was written for: names are
+// found case-insensitively, and every failure ends the program through
+// FatalFileError unless the call says it may fail.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+// The path to use for a name: the name itself when it exists; otherwise each
+// component that does not exist as written is matched case-insensitively in
+// its directory. Components without a match keep the case they were given, so
+// a new file is created under the name as written.
+std::string ResolveFileName(const std::string& name);
+
+// True when the file can be opened for reading, or exists but is held busy or
+// locked by another process (DOS extended errors 32 and 33).
+bool FileExists(const std::string& name);
+
+// Size of an existing file in bytes; fatal when it cannot be examined.
+int64_t FileSize(const std::string& name);
+
+// Whole-file access. ReadWholeFile is fatal when the file is missing.
+Bytes ReadWholeFile(const std::string& name);
+
+// Writes a whole file under a temporary name in the same directory and
+// renames it over the target, so a failure never leaves it half-written.
+void WriteWholeFile(const std::string& name, const Bytes& contents);
+
+// Appends to an existing file; fatal when it is missing.
+void AppendToFile(const std::string& name, const Bytes& contents);
+
+void RenameFile(const std::string& from, const std::string& to);
+
+// Removes a file when it exists; fatal only on a real failure.
+void RemoveFileIfPresent(const std::string& name);

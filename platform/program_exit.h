@@ -1,0 +1,23 @@
+// How a program ends: every exit, normal or fatal, passes through here so that
+// the registered clean-up steps (terminal restore, menu and message lists) run
+// on every path.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Exit code of a failed operation on a game file (read, write, rename...).
+inline constexpr int kFileErrorExitCode = 2;
+
+// Registers a step to run at program end; steps run in reverse order of
+// registration, each at most once.
+void RegisterCleanup(std::function<void()> step);
+
+// Runs the clean-up steps, flushes output and ends the process.
+[[noreturn]] void ExitProgram(int code);
+
+// The one fatal path for file errors: reports the file, the operation and the
+// system's reason (from errno_value) on the local console, then ends with
+// kFileErrorExitCode. Nothing is saved.
+[[noreturn]] void FatalFileError(const std::string& file_name, const std::string& operation,
+                                 int errno_value);
