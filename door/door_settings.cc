@@ -1,0 +1,3 @@
+#include "door/door_settings.h"
+
+DoorSettings Settings;

@@ -1,0 +1,3 @@
+#include "door/hooks.h"
+
+FrameworkHooks Hooks;

@@ -1,0 +1,4 @@
+#include "model/game_parameters.h"
+
+GameParameters Parameters;
+int16_t GameDay = 0;

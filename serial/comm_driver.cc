@@ -1,0 +1,3 @@
+#include "serial/comm_driver.h"
+
+CommDriver Comm;
