@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "door/colour_role.h"
+
 // Two capital letters naming a planet: planet 1 is AA, 27 is BA.
 using PlanetId = std::string;  // max 2
 
-// Text colours by role, in the order the player's record stores them.
-enum ColourRole { kErrorColour = 0, kInputColour, kNormalColour, kSpecialColour, kHighlightColour };
+// Text colours by role (ColourRole, door/colour_role.h) are stored in the
+// record in the order of that enumeration.
 
 struct EmpireRecord {
   int16_t EmpireNumber = 0;

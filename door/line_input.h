@@ -1,0 +1,38 @@
+// Typed input. A typed line is kept in Session.StackedInput and every prompt
+// takes the next answer from it, so a caller can type answers ahead. Waiting
+// blocks in poll() on the local keyboard and the caller's line; the carrier
+// is tested at every wake-up.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Reads one typed line into StackedInput (echoed, with backspace, Escape and
+// code 24 editing, at most 201 characters kept). Runs the time check first.
+void ReadLine();
+
+// The next answer: a run of letters and digits. An empty line takes the
+// default (took_default, answer left unchanged) when allow_default is set,
+// else earns the "Well?... " reminder and a new line.
+void GetAnswer(std::string& answer, bool allow_default, bool& took_default);
+
+// Redisplays PromptText with its first [bracketed] part highlighted.
+void ShowPrompt();
+
+// "That input was not <what>, please try again!" and the typed-ahead answers
+// shown and discarded.
+void InputRejected(std::string_view what);
+
+// Whether a key is waiting, from the caller or the local keyboard; consumes it.
+bool KeyHit();
+
+bool StackEmpty();
+// Backspace, blank, backspace, n times.
+void Erase(int n);
+bool IsAnswerCharacter(char c);
+// Deletes the leading characters that are not answer characters.
+void SkipToAnswer(std::string& text);
+
+// A plain line from the local keyboard, up to 255 characters, echoed on the
+// local screen; for questions the sysop answers in local mode.
+std::string ReadLocalLine();

@@ -1,0 +1,26 @@
+// Small text builders for the lines the programs show. Results marked
+// "max 20" are cut to their first 20 characters.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+std::string NumberText(int n);               // digits only, no sign: -5 gives 5; max 20
+std::string NumberTextWidth(int n, int width);  // signed, right-aligned, never cut below its width; max 20
+std::string PluralText(int count, std::string_view word);  // word, + "s" unless count is 1
+std::string CountText(int count, std::string_view word);   // "3 ships", "1 ship"
+
+std::string KeepDigits(std::string_view text);            // "0" when no digit is left
+std::string KeepNumberCharacters(std::string_view text);  // digits, "+" and "-"; "0" when none
+std::string StripComment(std::string_view text);          // the text before its first ";"
+bool IsBlankText(std::string_view text);                  // all blanks, or empty
+std::string TwoDigits(std::string_view text);             // "00", "0x", "xy", first two
+
+std::string TimeText();  // hh:mm:ss of the clock
+std::string DateText();  // mm/dd/yyyy of the clock
+
+std::string Spaces(int n);                       // max 255
+std::string Centre(std::string_view text, int width);  // extra blank on the right
+std::string Pad(std::string_view text, int width);     // padded or cut to width
+std::string TrimTrailing(std::string_view text);
+std::string TrimLeading(std::string_view text);
