@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock_text.h"  // TimeText, DateText
+
 std::string NumberText(int n);               // digits only, no sign: -5 gives 5; max 20
 std::string NumberTextWidth(int n, int width);  // signed, right-aligned, never cut below its width; max 20
 std::string PluralText(int count, std::string_view word);  // word, + "s" unless count is 1
@@ -15,9 +17,6 @@ std::string KeepNumberCharacters(std::string_view text);  // digits, "+" and "-"
 std::string StripComment(std::string_view text);          // the text before its first ";"
 bool IsBlankText(std::string_view text);                  // all blanks, or empty
 std::string TwoDigits(std::string_view text);             // "00", "0x", "xy", first two
-
-std::string TimeText();  // hh:mm:ss of the clock
-std::string DateText();  // mm/dd/yyyy of the clock
 
 std::string Spaces(int n);                       // max 255
 std::string Centre(std::string_view text, int width);  // extra blank on the right
