@@ -100,4 +100,8 @@ struct MessageRecord {
   bool LastLine = false;
   bool Deleted = false;
   std::string Text;  // max 75
+  // Never read, but carried through a decode and encode unchanged so that a
+  // rewritten line keeps its bytes.
+  std::array<uint8_t, 6> Reserved6{};
+  std::array<uint8_t, 17> Reserved91{};
 };

@@ -1,0 +1,27 @@
+#include "model/file_rotation.h"
+
+#include "platform/files.h"
+
+void RotateFiles(const std::string& current, const std::string& fresh, const std::string& old) {
+  if (FileExists(old) && FileExists(current)) RemoveFileIfPresent(old);
+  RenameFile(current, old);
+  RenameFile(fresh, current);
+  RenameFile(old, fresh);
+}
+
+// The states an interrupted rotation can leave, with A the contents before
+// and B the rebuilt ones:
+//   after current -> old:   old A, new B, no current  => old -> current
+//   after new -> current:   old A, current B, no new  => current -> new,
+//                                                        then as above
+// Each step of the recovery leaves one of these states or the finished one,
+// so an interrupted recovery is completed by the next.
+void RecoverRotation(const std::string& current, const std::string& fresh,
+                     const std::string& old) {
+  if (!FileExists(old)) return;
+  const bool have_current = FileExists(current);
+  const bool have_fresh = FileExists(fresh);
+  if (have_current && have_fresh) return;
+  if (have_current) RenameFile(current, fresh);
+  RenameFile(old, current);
+}

@@ -1,0 +1,29 @@
+// The orders file: one OrderRecord per fleet in flight. gameplay appends a
+// launched fleet; the maintenance run counts every fleet one day closer and
+// hands the arriving ones to the arrival rules.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "model/records.h"
+
+// Appends one order to the existing orders file (the whole file is written
+// anew and put in place by rename, so an interrupted launch leaves it whole).
+void AppendOrder(const OrderRecord& order);
+
+// Every order in the file, in file order (the in-flight list).
+std::vector<OrderRecord> LoadAllOrders();
+
+// The per-order step of the orders pass. An order with DaysLeft above 1 is
+// carried over: one day less, Sequence := counter, counter one higher, its
+// fleet owner marked alive; the result is true. Otherwise it arrives today
+// and nothing is changed; the result is false.
+bool CarryOverOrder(OrderRecord& order, int16_t& counter);
+
+// The orders pass: reads every order once, in file order; carried-over orders
+// go to a new orders file, arriving ones to `arrive`. Then the new file is
+// made current by RotateFiles. Until that rotation the orders file is as
+// before the pass.
+void ForEachOrder(const std::function<void(const OrderRecord&)>& arrive);

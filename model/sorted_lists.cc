@@ -1,0 +1,65 @@
+#include "model/sorted_lists.h"
+
+#include <utility>
+
+#include "model/data_base.h"
+#include "model/file_names.h"
+#include "model/record_file.h"
+
+namespace {
+
+template <typename Record, size_t N>
+void WriteList(const std::string& name, int count, const std::array<Record, N>& array) {
+  Bytes bytes;
+  for (int k = 1; k <= count; ++k) AppendEncoded(bytes, array[k]);
+  WriteWholeFile(name, bytes);
+}
+
+// Selection sort of one word of the empire list over entries 1..last,
+// descending by the key of the empire the word names. Only a strictly
+// greater key moves the choice, so equal keys keep the entry met first.
+void SortEmpireWord(int16_t EmpireSortEntry::*word, int16_t EmpireRecord::*key, int last) {
+  auto key_of = [&](int entry) { return Empires[EmpireOrder[entry].*word].*key; };
+  for (int i = 1; i < last; ++i) {
+    int m = i;
+    for (int j = i + 1; j <= last; ++j) {
+      if (key_of(j) > key_of(m)) m = j;
+    }
+    std::swap(EmpireOrder[i].*word, EmpireOrder[m].*word);
+  }
+}
+
+}  // namespace
+
+void BuildPlanetOrder() {
+  const int count = PlanetCount();
+  for (int k = 1; k <= count; ++k) {
+    PlanetOrder[k] = PlanetSortEntry{Planets[k].Id, Planets[k].X, Planets[k].Y};
+  }
+  for (int i = 1; i < count; ++i) {
+    int m = i;
+    for (int j = i + 1; j <= count; ++j) {
+      const PlanetSortEntry& a = PlanetOrder[j];
+      const PlanetSortEntry& b = PlanetOrder[m];
+      if (a.Y < b.Y || (a.Y == b.Y && a.X < b.X)) m = j;
+    }
+    std::swap(PlanetOrder[i], PlanetOrder[m]);
+  }
+  WriteList(FileNames.PlanetOrderFileName, count, PlanetOrder);
+}
+
+void BuildEmpireOrder() {
+  const int count = EmpireCount();
+  // Every word of entry k starts as k, the reserved words too, so that an
+  // all-free game writes the identity list.
+  for (int k = 1; k <= count; ++k) {
+    const auto n = static_cast<int16_t>(k);
+    EmpireOrder[k] = EmpireSortEntry{n, n, n, n, n, n};
+  }
+  int last = count;
+  while (last > 0 && Empires[last].SlotFree) --last;
+  SortEmpireWord(&EmpireSortEntry::ByShips, &EmpireRecord::ShipsAvailable, last);
+  SortEmpireWord(&EmpireSortEntry::ByProduction, &EmpireRecord::DailyProduction, last);
+  SortEmpireWord(&EmpireSortEntry::ByPlanets, &EmpireRecord::PlanetsOwned, last);
+  WriteList(FileNames.EmpireOrderFileName, count, EmpireOrder);
+}

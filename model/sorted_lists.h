@@ -1,0 +1,11 @@
+// The planet and empire sorted lists, built from the arrays by selection
+// sort and written whole to their files.
+#pragma once
+
+// The planets by row, then column, both ascending (gameinit, once).
+void BuildPlanetOrder();
+
+// For each position k: empire k, and the empires by ships, by production and
+// by planets, each descending, over the empires up to the last one in play;
+// among equal keys the one met first comes first (dailyexec, daily).
+void BuildEmpireOrder();
