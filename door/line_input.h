@@ -26,12 +26,23 @@ void InputRejected(std::string_view what);
 // Whether a key is waiting, from the caller or the local keyboard; consumes it.
 bool KeyHit();
 
+// Blocks until KeyHit; a lost carrier ends the call meanwhile.
+void WaitForAnyKey();
+
 bool StackEmpty();
 // Backspace, blank, backspace, n times.
 void Erase(int n);
 bool IsAnswerCharacter(char c);
 // Deletes the leading characters that are not answer characters.
 void SkipToAnswer(std::string& text);
+
+// Blocks until the local keyboard (and, unless only_local or in local mode,
+// the caller) has something to read, or a second has passed, so a waiting
+// loop can test the carrier at every wake-up. Sends pending output first.
+void WaitForInput(bool only_local = false);
+// In local mode the program ends when the local keyboard has reached its end
+// or there is none: nobody can answer any more.
+bool LocalKeyboardGone();
 
 // A plain line from the local keyboard, up to 255 characters, echoed on the
 // local screen; for questions the sysop answers in local mode.

@@ -1,0 +1,66 @@
+#include "door/door_session.h"
+
+#include "door/door_settings.h"
+#include "door/hooks.h"
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "serial/comm_driver.h"
+
+DoorSession Session;
+
+CharSet MakeCharSet(std::string_view members) {
+  CharSet set;
+  for (char c : members) set.set(static_cast<unsigned char>(c));
+  return set;
+}
+
+bool InCharSet(const CharSet& set, char c) { return set.test(static_cast<unsigned char>(c)); }
+
+int16_t RoleColour(ColourRole role) { return Session.Colours[role]; }
+
+namespace {
+
+void SendPendingOutput() {
+  if (Comm.Flush) Comm.Flush();
+  ConsoleFlush();
+}
+
+void StartConsolePart() {
+  ConsoleOpen(true);
+  // Whatever ends the program, what was collected for the caller goes out.
+  RegisterCleanup(SendPendingOutput);
+}
+
+void StartColourPart() {
+  Session.Colours = kDefaultColours;
+  Session.Foreground = 7;
+  Session.Background = 0;
+}
+
+void StartTerminalPart() {
+  Session.X1 = 1;
+  Session.Y1 = 1;
+  Session.X2 = 80;
+  Session.Y2 = 25;
+}
+
+}  // namespace
+
+void StartDoorFramework(std::initializer_list<void (*)()> further_parts) {
+  StartConsolePart();
+  StartColourPart();
+  StartTerminalPart();
+  for (auto part : further_parts) part();
+}
+
+void EndProgramNormally() {
+  SendPendingOutput();
+  if (!Settings.LocalMode && Comm.ClosePort) Comm.ClosePort();
+  ExitProgram(0);
+}
+
+void EndProgramAbnormally() {
+  SendPendingOutput();
+  if (Hooks.AbnormalExit) Hooks.AbnormalExit();
+  ExitProgram(0);  // only a program that never bound its hook gets here
+}

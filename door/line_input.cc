@@ -1,0 +1,253 @@
+#include "door/line_input.h"
+
+#include <poll.h>
+
+#include "door/door_session.h"
+#include "door/door_settings.h"
+#include "door/supervision.h"
+#include "door/terminal_output.h"
+#include "platform/console.h"
+#include "serial/comm_driver.h"
+
+namespace {
+
+constexpr char kBackspace = 8;
+constexpr char kEscape = 27;
+constexpr char kCancelLine = 24;
+constexpr size_t kLineLimit = 200;  // a longer line ends at the next character
+constexpr size_t kLocalLineLimit = 255;
+constexpr int kWakeUpMilliseconds = 1000;
+
+bool AcceptedLineCharacter(int c) {
+  return (c >= 32 && c <= 126) || c == 8 || c == 9 || c == 10 || c == 13 || c == 19 || c == 24;
+}
+
+void CheckCarrierWhileWaiting() {
+  if (!Settings.LocalMode && !Comm.CarrierPresent()) {
+    WriteLocalLine("lost carrier...");
+    EndProgramAbnormally();
+  }
+  if (LocalKeyboardGone()) EndProgramAbnormally();
+}
+
+// Editing keys act at once; returns the character that ends the waiting, or
+// -1 when the character was consumed here.
+int HandleTypedCharacter(int c) {
+  std::string& line = Session.StackedInput;
+  if (c == kEscape || c == kCancelLine) {
+    Erase(static_cast<int>(line.size()));
+    line.clear();
+    return -1;
+  }
+  if (c == kBackspace && line.empty()) return -1;
+  if (!AcceptedLineCharacter(c)) return -1;
+  PrintText(std::string(1, static_cast<char>(c)));
+  return c;
+}
+
+// One key from the local keyboard: an extended key goes to the sysop's keys
+// and is never a character.
+int HandleLocalKey() {
+  int key = ConsoleReadKey();
+  if (key == 0) {
+    if (ConsoleKeyPressed()) HandleSysopKey(ConsoleReadKey());
+    return -1;
+  }
+  if (key < 0) return -1;
+  return HandleTypedCharacter(key);
+}
+
+// Waits for one accepted character; the local keyboard is served before the
+// caller, and the caller's character stays for the next pass when both have
+// one.
+int WaitForLineCharacter() {
+  for (;;) {
+    CheckCarrierWhileWaiting();
+    bool anything = false;
+    int c = -1;
+    if (ConsoleKeyPressed()) {
+      anything = true;
+      c = HandleLocalKey();
+    }
+    if (c < 0 && !Settings.LocalMode && Comm.CharReady()) {
+      anything = true;
+      c = HandleTypedCharacter(Comm.ReadChar());
+    }
+    if (c >= 0) return c;
+    if (!anything) WaitForInput();
+  }
+}
+
+void TrimToAnswers(std::string& text) {
+  SkipToAnswer(text);
+  while (!text.empty() && !IsAnswerCharacter(text.back())) text.pop_back();
+}
+
+// The run of answer characters at the front of StackedInput, taken from it.
+std::string TakeAnswer() {
+  std::string& stack = Session.StackedInput;
+  size_t length = 0;
+  while (length < stack.size() && IsAnswerCharacter(stack[length])) ++length;
+  std::string answer = stack.substr(0, length);
+  stack.erase(0, length);
+  return answer;
+}
+
+// Reads lines until one holds something or an empty one takes the default.
+bool ReadAnswerLine(bool allow_default) {
+  SetForeground(kInputColour);
+  for (bool first = true;; first = false) {
+    if (!first) {
+      SetForeground(kErrorColour);
+      PrintText("Well?... ");
+      ShowPrompt();
+      SetForeground(kInputColour);
+    }
+    ReadLine();
+    if (!Session.StackedInput.empty()) return false;
+    if (allow_default) return true;
+  }
+}
+
+}  // namespace
+
+bool LocalKeyboardGone() { return Settings.LocalMode && (ConsoleKeyboardEnded() || ConsoleKeyFd() < 0); }
+
+void WaitForInput(bool only_local) {
+  bool caller = !only_local && !Settings.LocalMode;
+  if (caller && Comm.Flush) Comm.Flush();
+  ConsoleFlush();
+  struct pollfd sources[2] = {
+      {ConsoleKeyFd(), POLLIN, 0},
+      {caller && Comm.InputFd ? Comm.InputFd() : -1, POLLIN, 0},
+  };
+  poll(sources, 2, kWakeUpMilliseconds);
+}
+
+void ReadLine() {
+  std::string& line = Session.StackedInput;
+  line.clear();
+  CheckTimeLeft();
+  for (;;) {
+    int c = WaitForLineCharacter();
+    if (c == '\r' || c == '\n' || line.size() > kLineLimit) {
+      PrintLine("");
+      return;
+    }
+    if (c == kBackspace) {
+      line.pop_back();
+      // The echoed backspace only moves the local cursor; wipe the character.
+      if (Session.SnoopOn || Settings.LocalMode) WriteLocalText(" \b");
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+}
+
+void GetAnswer(std::string& answer, bool allow_default, bool& took_default) {
+  took_default = false;
+  for (;;) {
+    bool typed_ahead = !Session.StackedInput.empty();
+    if (!typed_ahead) took_default = ReadAnswerLine(allow_default);
+    TrimToAnswers(Session.StackedInput);
+    if (took_default) break;
+    if (Session.StackedInput.empty()) {
+      PrintLine("");
+      SetForeground(kErrorColour);
+      PrintLine("Nothing input, Try again! ");
+      SetForeground(kNormalColour);
+      PrintText(">");
+      SetForeground(kInputColour);
+      continue;
+    }
+    answer = TakeAnswer();
+    if (typed_ahead) PrintLine(answer);
+    break;
+  }
+  SetForeground(kNormalColour);
+}
+
+void ShowPrompt() {
+  const std::string& prompt = Session.PromptText;
+  size_t open = prompt.find('[');
+  size_t close = prompt.find(']');
+  if (open != std::string::npos && close != std::string::npos && open < close) {
+    PrintText(ColourText(kNormalColour) + prompt.substr(0, open));
+    PrintText(ColourText(kHighlightColour) + prompt.substr(open, close - open + 1));
+    PrintText(ColourText(kNormalColour) + prompt.substr(close + 1));
+  } else {
+    PrintText(ColourText(kNormalColour) + prompt);
+  }
+}
+
+void InputRejected(std::string_view what) {
+  PrintError("That input was not " + std::string(what) + ", please try again!");
+  if (!Session.StackedInput.empty()) {
+    PrintLine("Stacked inputs were: " + Session.StackedInput);
+    PrintLine("");
+  }
+  Session.StackedInput.clear();
+}
+
+bool KeyHit() {
+  if (Settings.LocalMode || !Comm.CharReady()) {
+    if (!ConsoleKeyPressed()) return false;
+    int key = ConsoleReadKey();
+    if (key == 0 && ConsoleKeyPressed()) ConsoleReadKey();
+    return key >= 0;
+  }
+  Comm.ReadChar();
+  return true;
+}
+
+void WaitForAnyKey() {
+  for (;;) {
+    CheckCarrierWhileWaiting();
+    if (KeyHit()) return;
+    WaitForInput();
+  }
+}
+
+bool StackEmpty() { return Session.StackedInput.empty(); }
+
+void Erase(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "\b \b";
+  PrintText(text);
+}
+
+bool IsAnswerCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+void SkipToAnswer(std::string& text) {
+  size_t start = 0;
+  while (start < text.size() && !IsAnswerCharacter(text[start])) ++start;
+  text.erase(0, start);
+}
+
+std::string ReadLocalLine() {
+  std::string line;
+  for (;;) {
+    if (ConsoleKeyboardEnded() || ConsoleKeyFd() < 0) EndProgramAbnormally();
+    if (!ConsoleKeyPressed()) {
+      WaitForInput(true);
+      continue;
+    }
+    int key = ConsoleReadKey();
+    if (key == 0) {
+      if (ConsoleKeyPressed()) ConsoleReadKey();  // extended keys mean nothing here
+    } else if (key == '\r' || key == '\n') {
+      WriteLocalLine("");
+      return line;
+    } else if (key == kBackspace) {
+      if (!line.empty()) {
+        line.pop_back();
+        WriteLocalText("\b \b");
+      }
+    } else if (key >= 32 && key != 127 && line.size() < kLocalLineLimit) {
+      line += static_cast<char>(key);
+      WriteLocalText(std::string(1, static_cast<char>(key)));
+    }
+  }
+}

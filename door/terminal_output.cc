@@ -1,0 +1,118 @@
+#include "door/terminal_output.h"
+
+#include <array>
+
+#include "door/door_session.h"
+#include "door/door_settings.h"
+#include "door/text_format.h"
+#include "platform/console.h"
+#include "serial/comm_driver.h"
+
+namespace {
+
+constexpr char kEscape = 27;
+
+// ANSI colour digit by colour number modulo 8 (the PC's order is blue before
+// red, ANSI's red before blue).
+constexpr std::array<int, 8> kAnsiColour{30, 34, 32, 36, 31, 35, 33, 37};
+// Attribute suffix by foreground number divided by 8.
+constexpr std::array<const char*, 4> kAnsiAttribute{"", ";1", ";5", ";1;5"};
+
+// One carrier check per output call; a lost caller ends the call here.
+void SendToCaller(std::string_view text, bool line_end, std::string_view lost_message) {
+  if (!Comm.CarrierPresent()) {
+    WriteLocalLine(lost_message);
+    EndProgramAbnormally();
+  }
+  for (char c : text) Comm.SendChar(static_cast<uint8_t>(c));
+  if (line_end) {
+    Comm.SendChar('\r');
+    Comm.SendChar('\n');
+  }
+}
+
+std::string ForegroundParameters(int16_t foreground) {
+  int f = foreground & 31;
+  return std::to_string(kAnsiColour[f % 8]) + kAnsiAttribute[f / 8];
+}
+
+}  // namespace
+
+void PrintLine(std::string_view text) {
+  if (!Settings.LocalMode) {
+    SendToCaller(text, true, "Lost carrier...");
+    if (!Session.SnoopOn) return;
+  }
+  ConsoleWriteLine(text);
+}
+
+void PrintText(std::string_view text) {
+  if (!Settings.LocalMode) {
+    SendToCaller(text, false, "Lost carrier...");
+    if (!Session.SnoopOn) return;
+  }
+  ConsoleWrite(text);
+}
+
+void SendRemote(std::string_view text) { SendToCaller(text, false, "Lost Carrier..."); }
+
+void PrintError(std::string_view text) {
+  PrintLine("");
+  SetForeground(kErrorColour);
+  PrintLine(text);
+  SetForeground(kNormalColour);
+  PrintLine("");
+}
+
+void PrintLineOrFile(std::string_view text, bool to_file, TextWriter& file) {
+  if (to_file) {
+    WriteTextLine(file, text);
+  } else {
+    PrintLine(text);
+  }
+}
+
+void PrintTextOrFile(std::string_view text, bool to_file, TextWriter& file) {
+  if (to_file) {
+    WriteText(file, text);
+  } else {
+    PrintText(text);
+  }
+}
+
+void SetColours(int16_t foreground, int16_t background) {
+  if (!Session.AnsiOn) return;
+  if (foreground == Session.Foreground && background == Session.Background) return;
+  ConsoleSetColours(foreground & 31, background & 7);
+  Session.Foreground = foreground;
+  Session.Background = background;
+  if (Settings.LocalMode) return;
+  std::string sequence(1, kEscape);
+  sequence += "[0;" + std::to_string(kAnsiColour[background & 7] + 10) + ";" +
+              ForegroundParameters(foreground) + "m";
+  SendRemote(sequence);
+}
+
+void SetForeground(int16_t foreground) {
+  if (!Session.AnsiOn || foreground == Session.Foreground) return;
+  ConsoleSetColours(foreground & 31, Session.Background & 7);
+  Session.Foreground = foreground;
+  if (Settings.LocalMode) return;
+  std::string sequence(1, kEscape);
+  sequence += "[0;" + ForegroundParameters(foreground) + "m";
+  SendRemote(sequence);
+}
+
+void SetForeground(ColourRole role) { SetForeground(RoleColour(role)); }
+
+std::string ColourText(int16_t colour) {
+  SetColours(colour, Session.Background);
+  return "";
+}
+
+std::string ColourText(ColourRole role) { return ColourText(RoleColour(role)); }
+
+void PrintDay(int16_t day) { PrintText("Date: " + NumberTextWidth(day, 4) + " "); }
+
+void WriteLocalLine(std::string_view line) { ConsoleWriteLine(line); }
+void WriteLocalText(std::string_view text) { ConsoleWrite(text); }

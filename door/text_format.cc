@@ -1,0 +1,87 @@
+#include "door/text_format.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr size_t kShortText = 20;  // number texts and the like
+constexpr size_t kLongText = 255;  // the longest text the programs keep
+
+std::string Cut(std::string text, size_t limit) {
+  if (text.size() > limit) text.resize(limit);
+  return text;
+}
+
+std::string Blanks(int n) { return std::string(n > 0 ? static_cast<size_t>(n) : 0, ' '); }
+
+}  // namespace
+
+std::string NumberText(int n) { return Cut(std::to_string(std::abs(static_cast<long>(n))), kShortText); }
+
+std::string NumberTextWidth(int n, int width) {
+  std::string digits = std::to_string(n);
+  return Cut(Blanks(width - static_cast<int>(digits.size())) + digits, kShortText);
+}
+
+std::string PluralText(int count, std::string_view word) {
+  std::string text(word);
+  if (count != 1) text += "s";
+  return Cut(text, kShortText);
+}
+
+std::string CountText(int count, std::string_view word) {
+  return Cut(NumberText(count) + " " + PluralText(count, word), kShortText);
+}
+
+std::string KeepDigits(std::string_view text) {
+  std::string digits;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits.empty() ? "0" : Cut(digits, kShortText);
+}
+
+std::string KeepNumberCharacters(std::string_view text) {
+  std::string kept;
+  for (char c : text) {
+    if ((c >= '0' && c <= '9') || c == '+' || c == '-') kept += c;
+  }
+  return kept.empty() ? "0" : Cut(kept, kShortText);
+}
+
+std::string StripComment(std::string_view text) {
+  return Cut(std::string(text.substr(0, text.find(';'))), kLongText);
+}
+
+bool IsBlankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string TwoDigits(std::string_view text) {
+  if (text.empty()) return "00";
+  if (text.size() == 1) return "0" + std::string(text);
+  return std::string(text.substr(0, 2));
+}
+
+std::string Spaces(int n) { return Blanks(n < 255 ? n : 255); }
+
+std::string Centre(std::string_view text, int width) {
+  int length = static_cast<int>(text.size());
+  if (length >= width) return Cut(std::string(text.substr(0, width > 0 ? width : 0)), kLongText);
+  int d = width - length;
+  return Cut(Blanks(d / 2) + std::string(text) + Blanks(d - d / 2), kLongText);
+}
+
+std::string Pad(std::string_view text, int width) {
+  int length = static_cast<int>(text.size());
+  if (length >= width) return std::string(text.substr(0, width > 0 ? width : 0));
+  return Cut(std::string(text) + Blanks(width - length), kLongText);
+}
+
+std::string TrimTrailing(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? "" : std::string(text.substr(0, end + 1));
+}
+
+std::string TrimLeading(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? "" : std::string(text.substr(start));
+}
