@@ -1,0 +1,21 @@
+// gameinit: starts a new game in the current directory from the parameter
+// file's settings, overwriting whatever game files are there. It asks
+// nothing and talks only to the local console.
+#include "gameinit/galaxy_creation.h"
+#include "model/file_names.h"
+#include "model/game_day.h"
+#include "model/game_model_setup.h"
+#include "model/parameter_file.h"
+#include "platform/console.h"
+#include "platform/program_exit.h"
+
+int main(int argc, char* argv[]) {
+  ConsoleOpen(false);
+  SetUpGameModel();
+  SetFileNames();
+  ReadDoorSettings(argc, argv);
+  ReadGameParameters();
+  CreateGameDayFile();
+  CreateGalaxy();
+  ExitProgram(0);
+}

@@ -1,0 +1,27 @@
+#include "model/game_model_setup.h"
+
+#include "door/door_session.h"
+#include "model/file_names.h"
+#include "platform/clock_text.h"
+#include "platform/console.h"
+#include "platform/random.h"
+
+namespace {
+
+void PrepareLocalScreen() {
+  ConsoleSetWindow(Session.X1, Session.Y1, Session.X2, Session.Y2);
+  ConsoleSetColours(7, 0);
+  ConsoleClearWindow();
+  ConsoleSetWindow(Session.X1, Session.Y1, Session.X2, Session.Y2 - 2);
+}
+
+}  // namespace
+
+void SetUpGameModel() {
+  Session.GameTitle = kGameTitle;
+  Session.GameVersion = kGameVersion;
+  Session.StartTime = TimeText();
+  SetMessageFileNames();
+  PrepareLocalScreen();
+  SeedRandom();
+}

@@ -1,0 +1,163 @@
+#include "model/parameter_file.h"
+
+#include <cctype>
+#include <cstdint>
+#include <optional>
+
+#include "door/door_settings.h"
+#include "door/text_format.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/program_exit.h"
+
+namespace {
+
+constexpr int32_t kLongestUserTime = 32400;  // nine hours, in seconds
+
+std::string Cut(std::string text, size_t max) {
+  if (text.size() > max) text.resize(max);
+  return text;
+}
+
+// A line of the user-information file, taken as the BBS wrote it.
+std::string ReadRawLine(TextReader& file, size_t max) { return Cut(ReadTextLine(file), max); }
+
+[[noreturn]] void Fail(std::initializer_list<std::string> lines, int exit_code) {
+  for (const std::string& line : lines) ConsoleWriteLine(line);
+  ExitProgram(exit_code);
+}
+
+char UpperFirst(const std::string& text) {
+  return text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+}
+
+// The seconds of the user's time: a signed decimal number after optional
+// blanks, the rest of the line ignored. Empty when there is no number or it
+// does not fit 32 bits.
+std::optional<int32_t> ParseUserTime(const std::string& line) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos) return std::nullopt;
+  bool negative = line[at] == '-';
+  if (line[at] == '-' || line[at] == '+') ++at;
+  if (at >= line.size() || !std::isdigit(static_cast<unsigned char>(line[at]))) return std::nullopt;
+  int64_t value = 0;
+  for (; at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])); ++at) {
+    value = value * 10 + (line[at] - '0');
+    if (value > INT32_MAX + int64_t{1}) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+void ReadDoorLines() {
+  TextReader file = OpenTextReader(Settings.ParameterFileName);
+  Settings.BbsName = ReadSettingLine(file, 41);
+  Settings.CommPortText = ReadSettingLine(file, 6);
+  Settings.UserInfoFileName = ReadSettingLine(file, 67);
+  Settings.RankBulletinName = ReadSettingLine(file, 67);
+  if (!AtEnd(file)) {
+    Settings.SpareLine5 = ReadSettingLine(file, 41);
+    Settings.SpareLine6 = ReadSettingLine(file, 41);
+  }
+  Settings.CommRoutines = AtEnd(file) ? "Inter" : ReadSettingLine(file, 6);
+  char family = UpperFirst(Settings.CommRoutines);
+  if (family != 'I' && family != 'F' && family != 'M') {
+    Fail({"Invalid comm routines to initialize = \"" + Settings.CommRoutines + "\"!",
+          "Check the seventh line of your prm file for an error!"},
+         kBadCommRoutinesExitCode);
+  }
+  Settings.FlowControl = AtEnd(file) ? "NOFLO" : ReadSettingLine(file, 6);
+  if (!Settings.FlowControl.empty() && Settings.FlowControl[0] == ':') Settings.FlowControl = "NOFLO";
+}
+
+void CheckRankBulletinName() {
+  if (Settings.RankBulletinName.empty()) {
+    ConsoleWriteLine(" Parameter given for rank bulletin, \"" + Settings.RankBulletinName +
+                     "\" is invalid");
+    ConsoleWriteLine(" Check the fourth line of: \"" + Settings.ParameterFileName + "\" for errors");
+    ConsoleWriteLine(" using default name, \"kvrank.txt\"");
+    Settings.RankBulletinName = kDefaultRankBulletinName;
+  }
+  if (!FileExists(Settings.RankBulletinName)) {
+    ConsoleWriteLine("\"" + Settings.RankBulletinName + "\" does not exist, new rank file");
+    ConsoleWriteLine("will be created if this game does that...       ");
+  }
+}
+
+// Reads the user-information file; returns the comm-port override of its
+// fifth line, empty when there is none.
+std::string ReadUserInfo() {
+  TextReader file = OpenTextReader(Settings.UserInfoFileName);
+  Settings.UserName = ReadRawLine(file, 40);
+  Settings.BaudText = ReadRawLine(file, 5);
+  Settings.UserInfoLine3 = ReadRawLine(file, 2);
+  std::string time_line = ReadRawLine(file, kLongestLine);
+  std::optional<int32_t> seconds = ParseUserTime(time_line);
+  if (!seconds) {
+    Fail({" Parameter given for user time, \"" + time_line + "\" is invalid",
+          " Check the fourth line of: \"" + Settings.UserInfoFileName + "\" for errors"},
+         kUserInfoProblemExitCode);
+  }
+  if (*seconds > kLongestUserTime) {
+    ConsoleWriteLine("Warning: User Time of:" + std::to_string(*seconds) + " seconds, is more than");
+    ConsoleWriteLine("  maxumum value of 9 hours, it was truncated to 32400 secs");
+    *seconds = kLongestUserTime;
+  }
+  // A time too negative for the field means no time left all the same.
+  Settings.SecondsLeft = static_cast<int16_t>(*seconds < INT16_MIN ? INT16_MIN : *seconds);
+  std::string port_override = AtEnd(file) ? "" : ReadRawLine(file, 5);
+  Settings.UserName = TrimLeading(TrimTrailing(Settings.UserName));
+  return port_override;
+}
+
+void ChoosePort(const std::string& port_override) {
+  bool from_override = !port_override.empty();
+  char letter = UpperFirst(from_override ? port_override : Settings.CommPortText);
+  switch (letter) {
+    case '1':
+    case '2':
+      Settings.LocalMode = false;
+      Settings.CommPort = static_cast<int16_t>(letter - '0');
+      return;
+    case 'L':
+      Settings.LocalMode = true;
+      return;
+  }
+  const std::string first = " Param for Comm Port must be \"1\"-COMM1 \"2\"-COMM2 or\"LOCAL\" ";
+  if (from_override) {
+    Fail({first, " Check your Doorvex (or equiv) setup for errors, since",
+          " this parm was from the fifth line of " + Settings.UserInfoFileName},
+         kUserInfoProblemExitCode);
+  }
+  Fail({first, " Check the second line of: \"" + Settings.ParameterFileName + "\" for errors"},
+       kUserInfoProblemExitCode);
+}
+
+}  // namespace
+
+std::string ReadSettingLine(TextReader& file, size_t limit) {
+  std::string line = Cut(ReadTextLine(file), kLongestLine);
+  line = TrimLeading(TrimTrailing(StripComment(line)));
+  return Cut(line, limit > 0 ? limit - 1 : 0);
+}
+
+void ReadDoorSettings(int argc, char* argv[]) {
+  bool from_argument = argc > 1;
+  Settings.ParameterFileName = Cut(from_argument ? argv[1] : kDefaultParameterFileName, 66);
+  if (!FileExists(Settings.ParameterFileName)) {
+    Fail({" \"" + Settings.ParameterFileName + "\" parameter file does not exist.",
+          " (or is an invalid filespec)",
+          from_argument ? " Name taken from Command Line Parameter."
+                        : " Name taken from default since no Parameter was given."},
+         kMissingParameterFileExitCode);
+  }
+  ReadDoorLines();
+  if (!FileExists(Settings.UserInfoFileName)) {
+    Fail({" Parameter given for user info, \"" + Settings.UserInfoFileName + "\" is invalid",
+          " Check the third line of: \"" + Settings.ParameterFileName + "\" for errors"},
+         kUserInfoProblemExitCode);
+  }
+  CheckRankBulletinName();
+  ChoosePort(ReadUserInfo());
+}

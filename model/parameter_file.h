@@ -1,0 +1,33 @@
+// The parameter file and the BBS's user-information file: the door lines fill
+// DoorSettings, the game section fills GameParameters. Every message goes to
+// the local console as a plain line; a setting that cannot be used ends the
+// program with the exit code the sysop's documentation gives for it.
+#pragma once
+
+#include <string>
+
+#include "platform/text_file.h"
+
+inline constexpr const char* kDefaultParameterFileName = "KorvaPrm.Txt";
+inline constexpr const char* kDefaultRankBulletinName = "kvrank.txt";
+
+// Exit codes of the configuration errors.
+inline constexpr int kMissingParameterFileExitCode = 4;
+inline constexpr int kInvalidGameParameterExitCode = 4;
+inline constexpr int kBadCommRoutinesExitCode = 1;
+inline constexpr int kUserInfoProblemExitCode = 0;  // also a bad comm port
+
+// The longest line the readers take; the rest of a longer line is ignored.
+inline constexpr size_t kLongestLine = 255;
+
+// One door line: cut at its first ";", trailing then leading blanks removed,
+// at most limit - 1 characters (callers pass the field's maximum plus one).
+std::string ReadSettingLine(TextReader& file, size_t limit);
+
+// Fills Settings from the parameter file (the first command-line argument,
+// else KorvaPrm.Txt) and the user-information file it names.
+void ReadDoorSettings(int argc, char* argv[]);
+
+// Reads the game section "KORVA" and validates every game parameter in turn,
+// filling Parameters; the first value out of range ends the program.
+void ReadGameParameters();
