@@ -1,0 +1,130 @@
+#include "messages/message_file.h"
+
+#include <algorithm>
+
+#include "messages/message_lines.h"
+#include "model/coding.h"
+#include "model/file_names.h"
+#include "model/file_rotation.h"
+#include "model/record_file.h"
+#include "model/record_layouts.h"
+
+namespace {
+
+constexpr size_t kLineSize = message_layout::kSize;
+
+void RecoverMessageRotation() {
+  RecoverRotation(FileNames.MessageFileName, FileNames.NewMessageFileName,
+                  FileNames.OldMessageFileName);
+}
+
+// The whole records of the current message file.
+Bytes ReadMessageRecords() {
+  RecoverMessageRotation();
+  Bytes bytes = ReadWholeFile(FileNames.MessageFileName);
+  TrimToWholeRecords<MessageRecord>(bytes);
+  return bytes;
+}
+
+uint8_t* RecordAt(Bytes& bytes, size_t k) { return bytes.data() + k * kLineSize; }
+const uint8_t* RecordAt(const Bytes& bytes, size_t k) { return bytes.data() + k * kLineSize; }
+
+// The list's lines as records, flagged as the first and last of one message.
+Bytes EncodeListedMessage(bool sending) {
+  Bytes bytes;
+  for (const MessageLine* line = MessageLines.First; line; line = line->Next) {
+    MessageRecord record = line->Record;
+    record.FirstLine = line == MessageLines.First;
+    record.LastLine = line->Next == nullptr;
+    if (sending) record.Deleted = false;
+    AppendEncoded(bytes, record);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void AppendMessage(const std::string& target) {
+  if (!MessageLines.First) return;
+  const bool sending = target == FileNames.MessageFileName;
+  Bytes message = EncodeListedMessage(sending);
+  if (!sending) {
+    // The new file becomes current only once its rebuild is complete.
+    AppendToFile(target, message);
+    return;
+  }
+  Bytes bytes = ReadMessageRecords();
+  if (!bytes.empty()) EncodeBool(RecordAt(bytes, bytes.size() / kLineSize - 1) +
+                                     message_layout::kLastLine, true);
+  bytes.insert(bytes.end(), message.begin(), message.end());
+  WriteWholeFile(FileNames.MessageFileName, bytes);
+}
+
+bool HasUndeletedMessage(int16_t id) {
+  const Bytes bytes = ReadMessageRecords();
+  for (size_t k = 0; k < bytes.size() / kLineSize; ++k) {
+    const uint8_t* record = RecordAt(bytes, k);
+    if (DecodeI16(record + message_layout::kReceiver) == id &&
+        record[message_layout::kDeleted] == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void BeginMessageRebuild() { WriteWholeFile(FileNames.NewMessageFileName, Bytes{}); }
+
+void FinishMessageRebuild() {
+  RotateFiles(FileNames.MessageFileName, FileNames.NewMessageFileName,
+              FileNames.OldMessageFileName);
+}
+
+void PurgeDeletedMessages() {
+  const Bytes bytes = ReadMessageRecords();
+  Bytes kept;
+  for (size_t k = 0; k < bytes.size() / kLineSize; ++k) {
+    const uint8_t* record = RecordAt(bytes, k);
+    if (record[message_layout::kDeleted] == 0) kept.insert(kept.end(), record, record + kLineSize);
+  }
+  WriteWholeFile(FileNames.NewMessageFileName, kept);
+  FinishMessageRebuild();
+}
+
+MessageFile OpenMessageFile() { return MessageFile{FileNames.MessageFileName, ReadMessageRecords()}; }
+
+bool AtEnd(const MessageFile& file) { return file.next >= MessageRecordCount(file); }
+
+size_t MessageRecordCount(const MessageFile& file) { return file.data.size() / kLineSize; }
+
+MessageRecord ReadMessageRecord(MessageFile& file) {
+  MessageRecord record;
+  if (AtEnd(file)) return record;
+  DecodeRecord(RecordAt(file.data, file.next++), &record);
+  return record;
+}
+
+void MarkMessageLinesDeleted(MessageFile& file, size_t first, size_t count) {
+  const size_t end = std::min(first + count, MessageRecordCount(file));
+  for (size_t k = first; k < end; ++k) {
+    EncodeBool(RecordAt(file.data, k) + message_layout::kDeleted, true);
+  }
+  WriteWholeFile(file.name, file.data);
+}
+
+int MarkMessagesToDeleted(int16_t id) {
+  MessageFile file = OpenMessageFile();
+  int messages = 0;
+  bool changed = false;
+  for (size_t k = 0; k < MessageRecordCount(file); ++k) {
+    uint8_t* record = RecordAt(file.data, k);
+    if (DecodeI16(record + message_layout::kReceiver) != id ||
+        record[message_layout::kDeleted] != 0) {
+      continue;
+    }
+    EncodeBool(record + message_layout::kDeleted, true);
+    changed = true;
+    if (record[message_layout::kLastLine] != 0) ++messages;
+  }
+  if (changed) WriteWholeFile(file.name, file.data);
+  return messages;
+}

@@ -1,0 +1,58 @@
+// The message files: korvam.dat holds every current message as a run of
+// consecutive 108-byte line records, in the order they were written;
+// korvam.dnw is built by a rebuild or purge and afterwards holds the previous
+// generation. Only whole records count: a partial record at the end of a file
+// is never read and is dropped by the next operation that writes the file.
+// Every operation on korvam.dat first completes or undoes a rotation that an
+// earlier run left unfinished. A missing korvam.dat is a fatal file error.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "model/records.h"
+#include "platform/files.h"
+
+// Writes every line of MessageLines, first to last, at the end of the target:
+// the message file (sending; Deleted 0 on every line) or the new message file
+// (a rebuild; each line keeps its Deleted). FirstLine is set on the first
+// line only, LastLine on the last only. An empty list writes nothing. The
+// message file is rewritten whole, so a send is never left half-written; a
+// message file whose last message was cut short (no LastLine) gets its last
+// line marked first, so the new message is never read as part of it.
+void AppendMessage(const std::string& target);
+
+// Whether some record is addressed to id and not deleted.
+bool HasUndeletedMessage(int16_t id);
+
+// A rebuild: the new message file is created empty, the kept messages are
+// appended to it, and FinishMessageRebuild makes it current with RotateFiles.
+void BeginMessageRebuild();
+void FinishMessageRebuild();
+
+// Copies every record whose Deleted is 0, byte for byte and in order, into a
+// new message file and makes it current: korvam.dnw then holds the file as it
+// was. Nothing but Deleted is looked at.
+void PurgeDeletedMessages();
+
+// korvam.dat read for a walk through its records, one at a time.
+struct MessageFile {
+  std::string name;
+  Bytes data;          // the file's whole records
+  size_t next = 0;     // the record ReadMessageRecord gives next, from 0
+};
+
+MessageFile OpenMessageFile();
+bool AtEnd(const MessageFile& file);
+size_t MessageRecordCount(const MessageFile& file);
+MessageRecord ReadMessageRecord(MessageFile& file);
+
+// Sets Deleted on count records from record first (from 0), nothing else,
+// and writes the file at once.
+void MarkMessageLinesDeleted(MessageFile& file, size_t first, size_t count);
+
+// Sets Deleted on every record addressed to id that is not deleted yet and
+// writes the file once; the result is the number of those records that end a
+// message (LastLine).
+int MarkMessagesToDeleted(int16_t id);
