@@ -1,9 +1,15 @@
 #include "model/file_rotation.h"
 
+#include <cerrno>
+
 #include "platform/files.h"
+#include "platform/program_exit.h"
 
 void RotateFiles(const std::string& current, const std::string& fresh, const std::string& old) {
-  if (FileExists(old) && FileExists(current)) RemoveFileIfPresent(old);
+  // Checked before the first rename, so a failure leaves the current file.
+  if (!FileExists(fresh)) FatalFileError(fresh, "rename", ENOENT);
+  if (!FileExists(current)) FatalFileError(current, "rename", ENOENT);
+  if (FileExists(old)) RemoveFileIfPresent(old);
   RenameFile(current, old);
   RenameFile(fresh, current);
   RenameFile(old, fresh);
