@@ -9,16 +9,7 @@
 
 namespace {
 
-class DataBaseTest : public GameDirectoryTest {
- protected:
-  void SetUp() override {
-    GameDirectoryTest::SetUp();
-    Empires = {};
-    Planets = {};
-    PlanetOrder = {};
-    EmpireOrder = {};
-  }
-};
+using DataBaseTest = DataBaseDirectoryTest;
 
 template <typename Record>
 Bytes Records(int count, const std::function<Record(int)>& make) {

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "model/data_base.h"
 #include "model/file_names.h"
 #include "model/game_parameters.h"
 #include "platform/files.h"
@@ -32,6 +33,7 @@ class GameDirectoryTest : public ::testing::Test {
   void TearDown() override {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(directory_);
+    Parameters = GameParameters{};
   }
 
   static void Put(const std::string& name, const Bytes& bytes) {
@@ -55,6 +57,19 @@ class GameDirectoryTest : public ::testing::Test {
   }
 
   std::filesystem::path directory_, previous_;
+};
+
+// The same, with the in-memory data base emptied.
+class DataBaseDirectoryTest : public GameDirectoryTest {
+ protected:
+  void SetUp() override {
+    GameDirectoryTest::SetUp();
+    Empires = {};
+    Planets = {};
+    PlanetOrder = {};
+    EmpireOrder = {};
+    CurrentEmpire = 0;
+  }
 };
 
 // A death-test pattern matching exactly `text` (the whole of what the child

@@ -30,12 +30,11 @@ Bytes Encode(const std::vector<OrderRecord>& orders) {
   return bytes;
 }
 
-class OrdersFileTest : public GameDirectoryTest {
+class OrdersFileTest : public DataBaseDirectoryTest {
  protected:
   void SetUp() override {
-    GameDirectoryTest::SetUp();
+    DataBaseDirectoryTest::SetUp();
     Parameters.NumEmp = 5;
-    Empires = {};
     for (int k = 1; k <= 5; ++k) Empires[k].Dead = true;
   }
 };

@@ -10,16 +10,8 @@
 
 namespace {
 
-class SortedListsTest : public GameDirectoryTest {
+class SortedListsTest : public DataBaseDirectoryTest {
  protected:
-  void SetUp() override {
-    GameDirectoryTest::SetUp();
-    Empires = {};
-    Planets = {};
-    PlanetOrder = {};
-    EmpireOrder = {};
-  }
-
   // Empire k with the given keys; in play unless free.
   static void SetEmpire(int k, bool free, int ships, int production, int planets) {
     Empires[k].EmpireNumber = static_cast<int16_t>(k);
