@@ -2,6 +2,7 @@
 
 #include "door/door_session.h"
 #include "model/file_names.h"
+#include "model/game_hooks.h"
 #include "platform/clock_text.h"
 #include "platform/console.h"
 #include "platform/random.h"
@@ -21,7 +22,9 @@ void SetUpGameModel() {
   Session.GameTitle = kGameTitle;
   Session.GameVersion = kGameVersion;
   Session.StartTime = TimeText();
+  RegisterGameHooks();
   SetMessageFileNames();
+  RegisterGameUtilityEntries();
   PrepareLocalScreen();
   SeedRandom();
 }
