@@ -1,7 +1,8 @@
 // Byte layouts of the game's files: every record is a fixed-size run of
 // little-endian fields at the offsets below, encoded field by field. Bytes
-// that no program reads are written as zeros; the words that a new file
-// holds as -1 are kept as fields of the records.
+// that no program reads are written as zeros, except the reserved words that
+// a new file holds as -1 and a message line's reserved bytes, which are
+// fields of the records and so survive a decode and encode.
 #pragma once
 
 #include <cstddef>
