@@ -1,0 +1,178 @@
+#include "serial/caller_link.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "serial/caller_signals.h"
+#include "serial/comm_driver.h"
+
+namespace {
+
+uint64_t write_calls = 0;
+
+bool IsSocket(int fd) {
+  struct stat info {};
+  return fd >= 0 && fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+bool IsNonBlocking(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_NONBLOCK) != 0;
+}
+
+// Adds fd to the epoll set; false when epoll cannot watch it.
+bool Watch(int epoll_fd, int fd, uint32_t events) {
+  struct epoll_event event {};
+  event.events = events;
+  event.data.fd = fd;
+  return epoll_ctl(epoll_fd, EPOLL_CTL_ADD, fd, &event) == 0 || errno == EEXIST;
+}
+
+void MakeWaitFd(CallerLink& link) {
+  link.WaitFd = link.InFd;
+  link.OwnsWaitFd = false;
+  int epoll_fd = epoll_create1(EPOLL_CLOEXEC);
+  if (epoll_fd < 0) return;
+  bool usable = link.InFd < 0 || Watch(epoll_fd, link.InFd, EPOLLIN);
+  if (usable && CallerSignalFd() >= 0) usable = Watch(epoll_fd, CallerSignalFd(), EPOLLIN);
+  // Only errors and hang-ups of the output side, which epoll always reports.
+  if (usable && link.OutFd >= 0) Watch(epoll_fd, link.OutFd, 0);
+  if (!usable) {
+    close(epoll_fd);
+    return;
+  }
+  link.WaitFd = epoll_fd;
+  link.OwnsWaitFd = true;
+}
+
+bool FatalReadError(int error) { return error != EAGAIN && error != EWOULDBLOCK && error != EINTR; }
+
+// One read attempt; -1 with errno when nothing was read.
+ssize_t ReadOnce(CallerLink& link, uint8_t* buffer, size_t size) {
+  if (link.InIsSocket) return recv(link.InFd, buffer, size, MSG_DONTWAIT);
+  if (!link.InNonBlocking) {
+    struct pollfd p {link.InFd, POLLIN, 0};
+    int ready = poll(&p, 1, 0);
+    if (ready <= 0) {
+      errno = ready == 0 ? EAGAIN : errno;
+      return -1;
+    }
+    if (p.revents & POLLNVAL) {
+      errno = EBADF;
+      return -1;
+    }
+  }
+  return read(link.InFd, buffer, size);
+}
+
+ssize_t WriteOnce(const CallerLink& link, const uint8_t* data, size_t size) {
+  if (link.OutIsSocket) return send(link.OutFd, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+  return write(link.OutFd, data, size);
+}
+
+// Waits for room to write, receiving meanwhile when the family asks for it.
+void WaitForRoom(CallerLink& link) {
+  struct pollfd fds[3] = {{link.OutFd, POLLOUT, 0}, {CallerSignalFd(), POLLIN, 0}, {-1, POLLIN, 0}};
+  if (link.WhileWaiting != nullptr && !link.InputEnded) fds[2].fd = link.InFd;
+  if (poll(fds, 3, -1) > 0 && (fds[2].revents != 0) && link.WhileWaiting != nullptr) {
+    link.WhileWaiting();
+  }
+}
+
+}  // namespace
+
+void AttachLink(CallerLink& link, int in_fd, int out_fd) {
+  InstallCallerSignals();
+  link.InFd = in_fd;
+  link.OutFd = out_fd;
+  link.InIsSocket = IsSocket(in_fd);
+  link.OutIsSocket = IsSocket(out_fd);
+  link.InNonBlocking = in_fd >= 0 && IsNonBlocking(in_fd);
+  link.InputEnded = in_fd < 0 || fcntl(in_fd, F_GETFD) < 0;
+  link.OutputFailed = out_fd < 0 || fcntl(out_fd, F_GETFD) < 0;
+  link.Output.clear();
+  link.Output.reserve(kLinkOutputSize);
+  link.Input.clear();
+  link.InputHead = 0;
+  MakeWaitFd(link);
+}
+
+void DetachLink(CallerLink& link) {
+  if (link.OwnsWaitFd) close(link.WaitFd);
+  link.WaitFd = -1;
+  link.OwnsWaitFd = false;
+  link.InFd = link.OutFd = -1;
+  link.Output.clear();
+  link.Input.clear();
+  link.InputHead = 0;
+}
+
+bool LinkAttached(const CallerLink& link) { return link.InFd >= 0 || link.OutFd >= 0; }
+
+size_t ReadWaiting(CallerLink& link, uint8_t* buffer, size_t size) {
+  if (link.InputEnded) return 0;
+  ssize_t n = ReadOnce(link, buffer, size);
+  if (n > 0) return static_cast<size_t>(n);
+  if (n == 0 || FatalReadError(errno)) link.InputEnded = true;
+  return 0;
+}
+
+void WaitForInput(const CallerLink& link) {
+  struct pollfd p {link.WaitFd, POLLIN, 0};
+  poll(&p, 1, -1);
+}
+
+bool LinkBroken(const CallerLink& link) { return HangupSignalled() || link.OutputFailed; }
+
+bool LinkCarrier(CallerLink& link, bool input_buffered) {
+  if (LinkBroken(link)) return false;
+  struct pollfd p {link.OutFd, 0, 0};
+  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+    link.OutputFailed = true;
+    return false;
+  }
+  return !link.InputEnded || input_buffered;
+}
+
+void QueueOutput(CallerLink& link, uint8_t byte) {
+  if (link.OutputFailed) return;
+  link.Output.push_back(byte);
+  if (link.Output.size() >= kLinkOutputSize) FlushLink(link);
+}
+
+void FlushLink(CallerLink& link) {
+  size_t done = 0;
+  while (done < link.Output.size() && !LinkBroken(link)) {
+    ssize_t n = WriteOnce(link, link.Output.data() + done, link.Output.size() - done);
+    if (n > 0) {
+      ++write_calls;
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      WaitForRoom(link);
+    } else if (!(n < 0 && errno == EINTR)) {
+      link.OutputFailed = true;
+    }
+  }
+  link.Output.clear();
+}
+
+bool LinkHasInput(const CallerLink& link) { return link.InputHead < link.Input.size(); }
+
+uint8_t TakeInput(CallerLink& link) {
+  uint8_t byte = link.Input[link.InputHead++];
+  if (link.InputHead == link.Input.size()) {
+    link.Input.clear();
+    link.InputHead = 0;
+  }
+  return byte;
+}
+
+void AddInput(CallerLink& link, uint8_t byte) { link.Input.push_back(byte); }
+
+uint64_t CommOutputWrites() { return write_calls; }

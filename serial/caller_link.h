@@ -1,0 +1,65 @@
+// The descriptors that lead to the caller, shared by the three families:
+// output collected and written in few system calls, input read without ever
+// blocking, the ways a connection ends, and one descriptor to wait on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Output is written when this much has been collected, or on Flush.
+inline constexpr size_t kLinkOutputSize = 4096;
+
+struct CallerLink {
+  int InFd = -1;
+  int OutFd = -1;
+  bool InIsSocket = false;
+  bool OutIsSocket = false;
+  bool InNonBlocking = false;  // reads return EAGAIN rather than wait
+  bool InputEnded = false;     // end of input, EIO, a reset, a hang-up
+  bool OutputFailed = false;   // a write failed for good (EPIPE, EIO, ...)
+  // Readable when input, a hang-up or SIGHUP/SIGTERM arrives: an epoll set of
+  // InFd, OutFd and the signal pipe; InFd itself where epoll cannot watch it
+  // (a regular file, which is always readable anyway).
+  int WaitFd = -1;
+  bool OwnsWaitFd = false;
+  std::vector<uint8_t> Output;
+  // Received bytes that the program has not read yet (families F and M).
+  std::vector<uint8_t> Input;
+  size_t InputHead = 0;
+  // Called when input arrives while a flush waits for room to write, so that
+  // a family can keep receiving during long output (the UART family).
+  void (*WhileWaiting)() = nullptr;
+};
+
+// Starts using the descriptors (-1 for one that is not open: that side counts
+// as ended). Installs the caller signals.
+void AttachLink(CallerLink& link, int in_fd, int out_fd);
+// Stops using them; the descriptors themselves are not closed.
+void DetachLink(CallerLink& link);
+bool LinkAttached(const CallerLink& link);
+
+// Reads what is waiting, at most size bytes, without blocking; 0 when nothing
+// is there (InputEnded tells whether anything can still come).
+size_t ReadWaiting(CallerLink& link, uint8_t* buffer, size_t size);
+
+// Blocks in poll() until WaitFd is readable.
+void WaitForInput(const CallerLink& link);
+
+// SIGHUP or SIGTERM, or a failed write.
+bool LinkBroken(const CallerLink& link);
+
+// Whether the caller is still there: no SIGHUP or SIGTERM, no failed write,
+// no hang-up or error on the output side, and the input not ended unless some
+// of it is still buffered (input_buffered), which the program may read first.
+bool LinkCarrier(CallerLink& link, bool input_buffered);
+
+void QueueOutput(CallerLink& link, uint8_t byte);
+// Writes what was collected, in order; returns when all is written or the
+// link is broken (the rest is then dropped).
+void FlushLink(CallerLink& link);
+
+// The received-byte queue.
+bool LinkHasInput(const CallerLink& link);
+uint8_t TakeInput(CallerLink& link);
+void AddInput(CallerLink& link, uint8_t byte);

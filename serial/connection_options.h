@@ -1,0 +1,29 @@
+// Where the modem-driver family ("M") finds the caller: a connected socket
+// inherited from the BBS (its descriptor number), or an address to connect
+// to, given on the command line after the parameter file's path or in the
+// environment:
+//   --socket-fd N            KORVANE_SOCKET_FD=N
+//   --connect HOST:PORT      KORVANE_CONNECT=HOST:PORT   (TCP; [v6 address]:PORT)
+//   --connect unix:PATH      KORVANE_CONNECT=unix:PATH   (Unix-domain stream socket)
+// The command line wins over the environment.
+#pragma once
+
+#include <string>
+
+struct ConnectionChoice {
+  int SocketFd = -1;          // -1: none
+  std::string ConnectAddress;  // empty: none
+  std::string Source;          // where the choice came from, for messages
+};
+
+// Takes the connection options (also written --socket-fd=N, --connect=ADDRESS)
+// out of argv and returns the new argument count. The other arguments keep
+// their order, so argv[1] is the parameter file's path as before; "--" ends
+// the options. Every program calls it first thing with main's arguments. An
+// unknown option (an argument beginning with "--"), a missing or bad value or
+// both options at once: a line on the local console and exit code 1.
+int ReadConnectionOptions(int argc, char** argv);
+
+// The command line's choice, else the environment's; neither: all empty. A
+// bad environment value: a line on the local console and exit code 1.
+ConnectionChoice ChosenConnection();

@@ -1,0 +1,137 @@
+#include "serial/modem_driver.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "serial/caller_link.h"
+#include "serial/connection_options.h"
+#include "serial/key_filter.h"
+#include "serial/socket_connect.h"
+#include "serial/telnet_filter.h"
+
+namespace {
+
+constexpr int kMisuseExitCode = 4;
+constexpr int kNoDriverExitCode = 1;
+constexpr int kConnectTimeoutMs = 10000;
+
+struct ModemState {
+  bool Open = false;
+  int Fd = -1;
+  TelnetFilter Telnet;
+  KeyFilter Keys;
+  CallerLink Link;
+};
+
+ModemState modem;
+
+[[noreturn]] void NotInstalled(const std::string& reason) {
+  ConsoleWriteLine(" " + reason);
+  ConsoleWriteLine("Modem driver is not installed!  Aborting program!");
+  ExitProgram(kNoDriverExitCode);
+}
+
+// The caller's socket; does not return without one.
+int FindCaller() {
+  ConnectionChoice choice = ChosenConnection();
+  std::string reason;
+  if (choice.SocketFd >= 0) {
+    if (!IsConnectedStream(choice.SocketFd, reason)) {
+      NotInstalled("Socket descriptor " + std::to_string(choice.SocketFd) + " from " + choice.Source +
+                   " is not a connected stream socket: " + reason);
+    }
+    return choice.SocketFd;
+  }
+  if (!choice.ConnectAddress.empty()) {
+    int fd = ConnectToCaller(choice.ConnectAddress, kConnectTimeoutMs, reason);
+    if (fd < 0) NotInstalled("Cannot connect to " + choice.ConnectAddress + ": " + reason);
+    return fd;
+  }
+  NotInstalled("No connection given: use --socket-fd or --connect, or KORVANE_SOCKET_FD or KORVANE_CONNECT");
+}
+
+void Receive() {
+  uint8_t chunk[1024];
+  size_t n = ReadWaiting(modem.Link, chunk, sizeof chunk);
+  n = FilterTelnet(modem.Telnet, chunk, n, chunk);
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t byte;
+    if (FilterKey(modem.Keys, chunk[i], byte)) AddInput(modem.Link, byte);
+  }
+}
+
+void ModemOpenPort() {
+  if (modem.Open) {
+    ConsoleWriteLine("Error, ModemDrive Open called twice with no intervening close!");
+    ExitProgram(kMisuseExitCode);
+  }
+  modem.Fd = FindCaller();
+  modem.Telnet = {};
+  modem.Keys = {};
+  AttachLink(modem.Link, modem.Fd, modem.Fd);
+  modem.Open = true;
+}
+
+// Closing twice does no harm here; the caller's socket is closed once.
+void ModemClosePort() {
+  if (!modem.Open) return;
+  FlushLink(modem.Link);
+  DetachLink(modem.Link);
+  close(modem.Fd);
+  modem.Fd = -1;
+  modem.Open = false;
+}
+
+bool ModemCarrierPresent() {
+  if (!modem.Open) return true;
+  if (!LinkHasInput(modem.Link)) Receive();
+  return LinkCarrier(modem.Link, LinkHasInput(modem.Link));
+}
+
+bool ModemCharReady() {
+  if (!modem.Open) return false;
+  if (!LinkHasInput(modem.Link)) Receive();
+  return LinkHasInput(modem.Link);
+}
+
+uint8_t ModemReadChar() {
+  while (modem.Open) {
+    if (LinkHasInput(modem.Link)) return TakeInput(modem.Link);
+    Receive();
+    if (LinkHasInput(modem.Link)) continue;
+    if (!ModemCarrierPresent()) break;
+    WaitForInput(modem.Link);
+  }
+  return 0;
+}
+
+void ModemSendChar(uint8_t byte) {
+  if (!modem.Open) return;
+  QueueOutput(modem.Link, byte);
+  if (byte == kTelnetIac) QueueOutput(modem.Link, byte);
+}
+
+void ModemFlush() {
+  if (modem.Open) FlushLink(modem.Link);
+}
+
+int ModemInputFd() { return modem.Open ? modem.Link.WaitFd : -1; }
+
+}  // namespace
+
+const CommDriver ModemRoutines = {
+    .OpenPort = ModemOpenPort,
+    .ClosePort = ModemClosePort,
+    .CarrierPresent = ModemCarrierPresent,
+    .CharReady = ModemCharReady,
+    .ReadChar = ModemReadChar,
+    .SendChar = ModemSendChar,
+    .Flush = ModemFlush,
+    .InputFd = ModemInputFd,
+    .Port = {},
+};
+
+void ClearModemOpenFlag() { modem.Open = false; }

@@ -1,0 +1,172 @@
+#include "serial/uart_driver.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/program_exit.h"
+#include "serial/caller_link.h"
+#include "serial/key_filter.h"
+#include "serial/uart_ring.h"
+
+namespace {
+
+constexpr int kMisuseExitCode = 4;
+constexpr int kNoConnectionExitCode = 1;
+
+struct UartState {
+  bool Open = false;
+  int Fd = -1;
+  bool HasModemLines = false;
+  bool Configured = false;  // the termios below is the device's own, to restore
+  struct termios Saved {};
+  UartRing Ring;
+  KeyFilter Keys;
+  CallerLink Link;
+};
+
+UartState uart;
+
+// The receive side: whatever the device holds goes through the key filter
+// into the ring, as the receive interrupt would have stored it.
+void Receive() {
+  uint8_t chunk[512];
+  for (int reads = 0; reads < 8; ++reads) {
+    size_t n = ReadWaiting(uart.Link, chunk, sizeof chunk);
+    if (n == 0) return;
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t byte;
+      if (FilterKey(uart.Keys, chunk[i], byte)) ReceiveIntoRing(uart.Ring, byte);
+    }
+  }
+}
+
+// Raw input and output; CSIZE, parity, stop bits, the rate and hardware flow
+// control stay as the BBS set them. HUPCL off: closing must not hang up.
+void MakeRaw(struct termios& t) {
+  t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
+  t.c_oflag &= ~OPOST;
+  t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~HUPCL;
+  t.c_cflag |= CREAD;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+}
+
+void ConfigureDevice() {
+  uart.Configured = tcgetattr(uart.Fd, &uart.Saved) == 0;
+  if (uart.Configured) {
+    struct termios raw = uart.Saved;
+    MakeRaw(raw);
+    tcsetattr(uart.Fd, TCSANOW, &raw);
+  }
+  int raise = TIOCM_DTR | TIOCM_RTS;
+  ioctl(uart.Fd, TIOCMBIS, &raise);
+  int lines = 0;
+  uart.HasModemLines = ioctl(uart.Fd, TIOCMGET, &lines) == 0;
+}
+
+void UartOpenPort() {
+  if (uart.Open) {
+    ConsoleWriteLine("Error, XR Open called twice with no intervening close!");
+    ExitProgram(kMisuseExitCode);
+  }
+  std::string path = UartDevicePath(Comm.Port.CommPort);
+  uart.Fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (uart.Fd < 0) {
+    ConsoleWriteLine("Cannot open the device of COM" + std::to_string(Comm.Port.CommPort) + ", \"" +
+                     path + "\": " + std::strerror(errno));
+    ExitProgram(kNoConnectionExitCode);
+  }
+  ConfigureDevice();
+  ResetRing(uart.Ring);
+  uart.Keys = {};
+  AttachLink(uart.Link, uart.Fd, uart.Fd);
+  uart.Link.WhileWaiting = Receive;
+  uart.Open = true;
+}
+
+void UartClosePort() {
+  if (!uart.Open) {
+    ConsoleWriteLine(" error, close called when not open! XR internals");
+    ExitProgram(kMisuseExitCode);
+  }
+  FlushLink(uart.Link);
+  if (uart.Configured) {
+    // The device's own settings come back, except that the close must not drop
+    // DTR: the caller stays connected for the BBS.
+    struct termios restored = uart.Saved;
+    restored.c_cflag &= ~HUPCL;
+    tcsetattr(uart.Fd, TCSANOW, &restored);
+  }
+  DetachLink(uart.Link);
+  close(uart.Fd);
+  uart.Fd = -1;
+  uart.Open = false;
+}
+
+bool UartCarrierPresent() {
+  if (!uart.Open) return true;
+  Receive();
+  if (!LinkCarrier(uart.Link, RingHasByte(uart.Ring))) return false;
+  if (!uart.HasModemLines) return true;
+  int lines = 0;
+  return ioctl(uart.Fd, TIOCMGET, &lines) == 0 && (lines & TIOCM_CAR) != 0;
+}
+
+bool UartCharReady() {
+  if (!uart.Open) return false;
+  Receive();
+  return RingHasByte(uart.Ring);
+}
+
+uint8_t UartReadChar() {
+  while (uart.Open) {
+    if (RingHasByte(uart.Ring)) return TakeFromRing(uart.Ring);
+    Receive();
+    if (RingHasByte(uart.Ring)) continue;
+    if (!UartCarrierPresent()) break;
+    WaitForInput(uart.Link);
+  }
+  return 0;
+}
+
+void UartSendChar(uint8_t byte) {
+  if (uart.Open) QueueOutput(uart.Link, byte);
+}
+
+void UartFlush() {
+  if (uart.Open) FlushLink(uart.Link);
+}
+
+int UartInputFd() { return uart.Open ? uart.Link.WaitFd : -1; }
+
+}  // namespace
+
+const CommDriver UartRoutines = {
+    .OpenPort = UartOpenPort,
+    .ClosePort = UartClosePort,
+    .CarrierPresent = UartCarrierPresent,
+    .CharReady = UartCharReady,
+    .ReadChar = UartReadChar,
+    .SendChar = UartSendChar,
+    .Flush = UartFlush,
+    .InputFd = UartInputFd,
+    .Port = {},
+};
+
+void ClearUartOpenFlag() { uart.Open = false; }
+
+std::string UartDevicePath(int16_t comm_port) {
+  const char* setting = std::getenv(comm_port == 2 ? "KORVANE_COM2" : "KORVANE_COM1");
+  if (setting != nullptr && *setting != '\0') return setting;
+  return comm_port == 2 ? "/dev/ttyS1" : "/dev/ttyS0";
+}
+
+uint8_t UartLineErrors() { return uart.Ring.LineErrors; }
