@@ -34,7 +34,7 @@ void OpenResults() {
 void AppendResult(const ResultRecord& result) { AppendEncoded(batch.records, result); }
 
 void CloseResults() {
-  if (!batch.open) return;
+  if (!batch.open && batch.records.empty()) return;
   RecoverResults();
   Bytes bytes = ReadWholeFile(FileNames.ResultFileName);
   TrimToWholeRecords<ResultRecord>(bytes);
