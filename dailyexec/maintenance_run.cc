@@ -1,0 +1,104 @@
+#include "dailyexec/maintenance_run.h"
+
+#include "door/door_settings.h"
+#include "door/terminal_output.h"
+#include "messages/message_file.h"
+#include "model/data_base.h"
+#include "model/game_day.h"
+#include "model/game_parameters.h"
+#include "model/orders_file.h"
+#include "model/results_file.h"
+#include "model/sorted_lists.h"
+#include "model/standings.h"
+#include "platform/clock_text.h"
+#include "platform/text_file.h"
+#include "rules/arrival.h"
+#include "rules/planet_update.h"
+#include "rules/victory.h"
+
+namespace {
+
+bool AllBlanks(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+void ReportGameOver(int16_t winner) {
+  PrintLine("");
+  PrintLine(" This game is over already, no further days will be processed");
+  PrintLine(" The winner is: " + Empires[winner].Name);
+  PrintLine(" We hope you enjoyed this game! ");
+}
+
+void ReportNotDue() {
+  PrintLine("");
+  PrintLine(" You are NOT the first person on today, no need to run exec...");
+  PrintLine("");
+}
+
+void Progress(const char* line) {
+  PrintLine(line);
+  PrintLine("");
+}
+
+void ResolveOrders() {
+  for (int e = 1; e <= EmpireCount(); ++e) {
+    Empires[e].Dead = true;
+    Empires[e].Winner = false;
+  }
+  OpenResults();
+  Progress(" Processing Orders...");
+  ForEachOrder(ResolveArrival);
+  CloseResults();
+}
+
+void WriteStandingsBulletin() {
+  if (!AllBlanks(Parameters.RankOverride)) {
+    Settings.RankBulletinName = Parameters.RankOverride.substr(0, 66);
+  }
+  Progress(" Writing standings to file...");
+  TextWriter bulletin = CreateTextWriter(Settings.RankBulletinName);
+  if (int16_t winner = FindWinner(); winner > 0) {
+    PrintLineOrFile("  This game was won by: " + Empires[winner].Name, true, bulletin);
+    PrintLineOrFile("  Final Standings: ", true, bulletin);
+  }
+  PrintLineOrFile(" ", true, bulletin);
+  ShowStandings('P', true, bulletin);
+  PrintLineOrFile(" ", true, bulletin);
+  CloseTextWriter(bulletin);
+}
+
+void AdvanceOneDay() {
+  PrintLine("");
+  PrintLine(" You are the first player on today, " + DateText());
+  PrintLine(" Daily Maintenance Program now being run....");
+  PrintLine(" Please be patient...");
+  AdvanceGameDay();
+  PrintLine("");
+  PrintDay(GameDay);
+  PrintLine("");
+  Progress(" Data Bases Loaded...");
+  ResolveOrders();
+  Progress(" Creating Ships...");
+  DailyPlanetUpdate();
+  CountPlanets();
+  RecordDeathsAndWinners();
+  Progress(" Creating sorted lists...");
+  BuildEmpireOrder();
+  Progress(" Saving Data Bases...");
+  SaveEmpires();
+  SavePlanets();
+  WriteStandingsBulletin();
+  Progress(" Purging deleted messages...");
+  PurgeDeletedMessages();
+  Progress(" Thank you for your patience... Good Luck, and Enjoy!");
+}
+
+}  // namespace
+
+void RunDailyMaintenance() {
+  if (int16_t winner = FindWinner(); winner > 0) {
+    ReportGameOver(winner);
+  } else if (!MaintenanceDue()) {
+    ReportNotDue();
+  } else {
+    AdvanceOneDay();
+  }
+}
