@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console_capture.h"
 #include "game_directory.h"
 #include "model/game_parameters.h"
 #include "platform/clock_text.h"
@@ -60,9 +61,9 @@ TEST_F(GameDayTest, AdvanceRewritesBothLines) {
 
 TEST_F(GameDayTest, NewGameStartsOnDayOneToday) {
   PutText("40\r\n01/01/1990\r\n");
-  testing::internal::CaptureStdout();
+  CaptureConsole();
   CreateGameDayFile();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Initialised the korvadat.txt File\r\n");
+  EXPECT_EQ(CapturedConsole(), "Initialised the korvadat.txt File\r\n");
   EXPECT_EQ(GetText(), "1\r\n" + DateText() + "\r\n");
   EXPECT_EQ(ReadGameDay(), 1);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "door/door_settings.h"
+#include "console_capture.h"
 #include "game_directory.h"
 
 namespace {
@@ -26,9 +27,9 @@ class GameSectionTest : public GameDirectoryTest {
   // said on the console.
   static std::string Load(const std::string& contents) {
     Put("KorvaPrm.Txt", Bytes(contents.begin(), contents.end()));
-    testing::internal::CaptureStdout();
+    CaptureConsole();
     LoadGameSection("KORVA");
-    return testing::internal::GetCapturedStdout();
+    return CapturedConsole();
   }
 };
 
@@ -72,9 +73,9 @@ TEST_F(GameSectionTest, NumericParameterReadsStoredFilesAsTheyAlwaysWereRead) {
   for (const NumberCase& c : kNumberCases) {
     SCOPED_TRACE(c.section);
     EXPECT_EQ(Load(std::string(kDoorLines) + ":KORVA\r\n" + c.section), "");
-    testing::internal::CaptureStdout();
+    CaptureConsole();
     EXPECT_EQ(NumericParameter(c.key, c.default_value), c.expected);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console);
+    EXPECT_EQ(CapturedConsole(), c.console);
   }
 }
 
@@ -98,9 +99,9 @@ TEST_F(GameSectionTest, SectionRunsFromTheHeaderToTheNextColonLine) {
   for (const SectionCase& c : kSectionCases) {
     SCOPED_TRACE(c.file);
     Load(std::string(kDoorLines) + c.file);
-    testing::internal::CaptureStdout();
+    CaptureConsole();
     EXPECT_EQ(NumericParameter("Planets", 50), c.expected);
-    testing::internal::GetCapturedStdout();
+    CapturedConsole();
   }
 }
 
@@ -108,26 +109,26 @@ TEST_F(GameSectionTest, HeaderInLowerCaseIsNotASection) {
   EXPECT_EQ(Load(std::string(kDoorLines) + ":korva\r\nPlanets=60\r\n"),
             "No parameters found in \"KorvaPrm.Txt\" for game::KORVA\r\n"
             "  (all defaults for this game will be used if it uses parms \r\n");
-  testing::internal::CaptureStdout();
+  CaptureConsole();
   EXPECT_EQ(NumericParameter("Planets", 50), 50);
-  testing::internal::GetCapturedStdout();
+  CapturedConsole();
 }
 
 TEST_F(GameSectionTest, StringParameterIsUpperCaseCutAtCommentAndTrimmed) {
   Load(std::string(kDoorLines) + ":KORVA\r\nRankOverride=  ranks.txt   ; the bulletin\r\n");
-  testing::internal::CaptureStdout();
+  CaptureConsole();
   EXPECT_EQ(StringParameter("RankOverride", " "), "RANKS.TXT");
   EXPECT_EQ(StringParameter("SysMsgFile", " "), " ");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(CapturedConsole(),
             "String Parameter \"SYSMSGFILE=\" not found. Using default value of: \" \"\r\n");
 }
 
 TEST_F(GameSectionTest, DiscardedSectionAnswersNothing) {
   Load(std::string(kDoorLines) + ":KORVA\r\nPlanets=60\r\n");
   DiscardGameSection();
-  testing::internal::CaptureStdout();
+  CaptureConsole();
   EXPECT_EQ(NumericParameter("Planets", 50), 50);
-  testing::internal::GetCapturedStdout();
+  CapturedConsole();
 }
 
 using GameSectionDeathTest = GameSectionTest;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "door/door_settings.h"
+#include "console_capture.h"
 #include "game_directory.h"
 #include "model/game_parameters.h"
 
@@ -24,9 +25,9 @@ class ParameterFileTest : public GameDirectoryTest {
   static std::string ReadSettings() {
     char program[] = "gameinit";
     char* argv[] = {program, nullptr};
-    testing::internal::CaptureStdout();
+    CaptureConsole();
     ReadDoorSettings(1, argv);
-    return testing::internal::GetCapturedStdout();
+    return CapturedConsole();
   }
 };
 
@@ -145,9 +146,9 @@ class GameParametersTest : public ParameterFileTest {
                                 section);
     Settings.ParameterFileName = "KorvaPrm.Txt";
     Parameters = GameParameters{};
-    testing::internal::CaptureStdout();
+    CaptureConsole();
     ReadGameParameters();
-    return testing::internal::GetCapturedStdout();
+    return CapturedConsole();
   }
 };
 
