@@ -45,6 +45,7 @@ struct DoorSession {
   int16_t X1 = 1, Y1 = 1, X2 = 80, Y2 = 25;
 
   int16_t Deadline = 0;  // minutes before midnight at which time is up
+  int16_t DeadlineDay = 0;  // day of the month of the deadline; 0 before it is computed
   bool NotEnoughTime = false;
 
   // Status-line texts, max 20 each.

@@ -1,0 +1,45 @@
+// The player's utility menu: ANSI and expert mode, colours, and the commands
+// the game registers at start-up.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "door/colour_menu.h"
+#include "door/door_session.h"
+#include "door/menu_text.h"
+
+struct UtilityEntry {
+  char Letter = 0;             // upper case
+  void (*Routine)() = nullptr;
+};
+
+// Built at start-up by StartUtilityMenu; afterwards only the game's
+// registrations add to it.
+struct UtilityMenuLists {
+  MenuText UtilityMenuText;
+  MenuText ColourMenuText;
+  std::vector<UtilityEntry> Entries;  // in registration order
+  CharSet UtilityLetters;
+};
+
+extern UtilityMenuLists UtilityMenus;
+
+// The framework's utility-menu part: builds both menu texts, empties the
+// game's entries and registers the clean-up that frees them.
+void StartUtilityMenu();
+
+// Adds a game command to the utility menu: its menu line and its letter.
+// The generic letters (A, C, I, Q, X) and a letter registered before keep
+// their own commands.
+void RegisterUtilityEntry(std::string_view text, char letter, void (*routine)());
+
+// The utility menu loop for the signed-on player, whose stored colours the
+// colour configuration changes. A and X go through the ToggleAnsi and
+// ToggleExpert hooks.
+void RunUtilityMenu(StoredColours& colours);
+
+// Flips AnsiOn or ExpertOn, stores it in the player's flag and says so; for
+// the game's ToggleAnsi and ToggleExpert hooks.
+void ToggleAnsiSetting(bool& stored);
+void ToggleExpertSetting(bool& stored);
