@@ -31,6 +31,10 @@ void StartConsolePart() {
   RegisterCleanup(SendPendingOutput);
 }
 
+// The framework's own serial routines are the default until the parameter
+// file names others.
+void StartSerialPart() { InitCommDrivers(); }
+
 void StartColourPart() {
   Session.Colours = kDefaultColours;
   Session.Foreground = 7;
@@ -48,6 +52,7 @@ void StartTerminalPart() {
 
 void StartDoorFramework(std::initializer_list<void (*)()> further_parts) {
   StartConsolePart();
+  StartSerialPart();
   StartColourPart();
   StartTerminalPart();
   for (auto part : further_parts) part();

@@ -1,0 +1,186 @@
+#include "door/line_input.h"
+
+#include "door/terminal_output.h"
+#include "tests/door/door_test_support.h"
+
+namespace {
+
+using LineInputTest = DoorTest;
+
+std::string Answer(bool allow_default, bool* took = nullptr) {
+  std::string answer = "unset";
+  bool took_default = false;
+  GetAnswer(answer, allow_default, took_default);
+  if (took) *took = took_default;
+  return answer;
+}
+
+TEST_F(LineInputTest, TypedAheadAnswersFeedTheNextPromptsWithoutWaiting) {
+  TypeWhenAsked("L:aa;ab;30\r");
+  std::string answers;
+  for (const char* prompt : {"Main command?", "Launch From?[AA]>", "Launch To?[AA]>", "Ships[0]>"}) {
+    Session.PromptText = prompt;
+    ShowPrompt();
+    answers += Answer(DefaultsShown) + "|";
+  }
+  EXPECT_EQ(answers, "L|aa|ab|30|");
+  EXPECT_EQ(TakeSent(),
+            "Main command?L:aa;ab;30\r\r\n"
+            "Launch From?[AA]>aa\r\n"
+            "Launch To?[AA]>ab\r\n"
+            "Ships[0]>30\r\n");
+  EXPECT_TRUE(StackEmpty());
+}
+
+TEST_F(LineInputTest, AnswersAreRunsOfLettersAndDigits) {
+  FeedCallerInput("  12abc, -5 x\r");
+  EXPECT_EQ(Answer(DefaultsShown), "12abc");
+  EXPECT_EQ(Session.StackedInput, ", -5 x");
+  EXPECT_EQ(Answer(DefaultsShown), "5");
+  EXPECT_EQ(Answer(DefaultsShown), "x");
+}
+
+TEST_F(LineInputTest, BackspaceAndEscapeEditTheLine) {
+  Session.SnoopOn = true;
+  TypeWhenAsked("\bab\bc\x1bxy\x18q\r");
+  std::string local = LocalOutput([] { ReadLine(); });
+  EXPECT_EQ(Session.StackedInput, "q");
+  // The backspace on the empty line is dropped; Escape and code 24 erase
+  // what is on the line.
+  std::string sent = "ab\bc\b \b\b \bxy\b \b\b \bq\r\r\n";
+  EXPECT_EQ(TakeSent(), sent);
+  // Locally the backspace also wipes the character it moved back over.
+  EXPECT_EQ(local, "ab\b \bc\b \b\b \bxy\b \b\b \bq\r\r\n");
+}
+
+TEST_F(LineInputTest, OtherControlCodesAreIgnoredAndTabIsKept) {
+  TypeWhenAsked(std::string("a\x01\x7f\tb\x13\n", 7));
+  ReadLine();
+  EXPECT_EQ(Session.StackedInput, "a\tb\x13");
+  EXPECT_EQ(TakeSent(), "a\tb\x13\n\r\n");
+}
+
+TEST_F(LineInputTest, LineEndsAfter201Characters) {
+  std::string long_line(201, 'a');
+  TypeWhenAsked(long_line + "\bc\r");
+  ReadLine();
+  EXPECT_EQ(Session.StackedInput, long_line);
+  EXPECT_EQ(TakeSent(), long_line + "\b\r\n");  // the backspace is echoed, not kept
+  ReadLine();
+  EXPECT_EQ(Session.StackedInput, "c");
+}
+
+TEST_F(LineInputTest, EmptyLineTakesTheDefaultSilently) {
+  TypeWhenAsked("\r");
+  bool took = false;
+  EXPECT_EQ(Answer(DefaultsShown, &took), "unset");
+  EXPECT_TRUE(took);
+  EXPECT_EQ(TakeSent(), "\r\r\n");
+}
+
+TEST_F(LineInputTest, EmptyLineWithoutDefaultEarnsTheReminder) {
+  Session.AnsiOn = true;
+  Session.PromptText = "Ships>";
+  TypeWhenAsked("\r");
+  TypeWhenAsked("5\r");
+  bool took = true;
+  EXPECT_EQ(Answer(DefaultsHidden, &took), "5");
+  EXPECT_FALSE(took);
+  EXPECT_EQ(TakeSent(), Esc("[0;33;1m") + "\r\r\n" + Esc("[0;31;1m") + "Well?... " +
+                            Esc("[0;40;37m") + "Ships>" + Esc("[0;33;1m") + "5\r\r\n" +
+                            Esc("[0;37m"));
+}
+
+TEST_F(LineInputTest, OnlySeparatorsIsNothingInputEvenWithADefault) {
+  TypeWhenAsked(";;;\r");
+  TypeWhenAsked("7\r");
+  bool took = true;
+  EXPECT_EQ(Answer(DefaultsShown, &took), "7");
+  EXPECT_FALSE(took);
+  EXPECT_EQ(TakeSent(), ";;;\r\r\n\r\nNothing input, Try again! \r\n>7\r\r\n");
+}
+
+TEST_F(LineInputTest, PromptHighlightsItsFirstBracketedPart) {
+  Session.AnsiOn = true;
+  struct Case {
+    const char* prompt;
+    std::string sent;
+  } cases[] = {
+      {"Ships[10]>", "Ships" + Esc("[0;40;37;1m") + "[10]" + Esc("[0;40;37m") + ">"},
+      {"[Y] or [N]", Esc("[0;40;37;1m") + "[Y]" + Esc("[0;40;37m") + " or [N]"},
+      {"odd ]x[ brackets", "odd ]x[ brackets"},
+  };
+  for (const Case& c : cases) {
+    Session.PromptText = c.prompt;
+    ShowPrompt();
+    EXPECT_EQ(TakeSent(), c.sent) << c.prompt;
+  }
+}
+
+TEST_F(LineInputTest, RejectedAnswerDiscardsWhatWasTypedAhead) {
+  Session.StackedInput = ";ab;30";
+  InputRejected("A Planet");
+  EXPECT_EQ(TakeSent(),
+            "\r\nThat input was not A Planet, please try again!\r\n\r\n"
+            "Stacked inputs were: ;ab;30\r\n\r\n");
+  EXPECT_TRUE(StackEmpty());
+  InputRejected("a number");
+  EXPECT_EQ(TakeSent(), "\r\nThat input was not a number, please try again!\r\n\r\n");
+}
+
+TEST_F(LineInputTest, LocalKeyboardIsServedBeforeTheCaller) {
+  FeedLocalKeys("ab\r");
+  FeedCallerInput("cd\r");
+  ReadLine();
+  EXPECT_EQ(Session.StackedInput, "ab");
+  ReadLine();
+  EXPECT_EQ(Session.StackedInput, "cd");
+}
+
+TEST_F(LineInputTest, ExtendedKeysAreNeverCharacters) {
+  Settings.LocalMode = true;
+  FeedLocalKeys("\x1bOQx\r");  // F2, which no sysop key uses
+  LocalOutput([] { ReadLine(); });
+  EXPECT_EQ(Session.StackedInput, "x");
+}
+
+TEST_F(LineInputTest, KeyHitConsumesOneKey) {
+  EXPECT_FALSE(KeyHit());
+  FeedCallerInput("xy");
+  EXPECT_TRUE(KeyHit());
+  EXPECT_EQ(Recorder.input, "y");
+  FeedLocalKeys("k");
+  Settings.LocalMode = true;
+  EXPECT_TRUE(KeyHit());
+  EXPECT_FALSE(KeyHit());
+}
+
+TEST_F(LineInputTest, CarrierLossWhileWaitingEndsTheCall) {
+  Session.PromptText = "Ships>";
+  EXPECT_ABNORMAL_EXIT(Answer(DefaultsShown), "^lost carrier...\r\n<abnormal exit>\n$");
+  InstallRecordingDriver(false);
+  EXPECT_ABNORMAL_EXIT(
+      {
+        FeedCallerInput("ab");
+        Hooks.AbnormalExit = [] {
+          std::fprintf(stderr, "sent %s\n", Recorder.sent.c_str());
+          AbnormalExitForTest();
+        };
+        DropCarrier();
+        ReadLine();
+      },
+      "^lost carrier...\r\nsent \n<abnormal exit>\n$");
+}
+
+TEST_F(LineInputTest, EndOfTheLocalKeyboardEndsALocalProgram) {
+  Settings.LocalMode = true;
+  EXPECT_ABNORMAL_EXIT(
+      {
+        FeedLocalKeys("ab");
+        EndLocalKeyboard();
+        ReadLine();
+      },
+      "^ab<abnormal exit>\n$");
+}
+
+}  // namespace
