@@ -1,0 +1,106 @@
+#include "model/standings.h"
+
+#include <string>
+
+#include "door/line_input.h"
+#include "door/terminal_output.h"
+#include "door/text_format.h"
+#include "model/data_base.h"
+#include "model/game_parameters.h"
+
+namespace {
+
+struct StandingsOrder {
+  char letter;
+  const char* name;
+  int16_t EmpireSortEntry::*word;
+};
+
+constexpr StandingsOrder kOrders[] = {
+    {.letter = 'I', .name = "ID", .word = &EmpireSortEntry::ByNumber},
+    {.letter = 'O', .name = "Owned Planets", .word = &EmpireSortEntry::ByPlanets},
+    {.letter = 'P', .name = "Productivity", .word = &EmpireSortEntry::ByProduction},
+    {.letter = 'S', .name = "Ships at Day Start", .word = &EmpireSortEntry::ByShips},
+};
+
+const StandingsOrder& FindOrder(char letter) {
+  for (const StandingsOrder& order : kOrders) {
+    if (order.letter == letter) return order;
+  }
+  return kOrders[0];
+}
+
+bool AnyoneInPlay() {
+  for (int e = 1; e <= EmpireCount(); ++e) {
+    if (EmpireInPlay(e)) return true;
+  }
+  return false;
+}
+
+// The empire in place i: by number its own place, otherwise the sorted list's
+// word; 0 for a word that names no empire.
+int EmpireInPlace(const StandingsOrder& order, int i) {
+  const int e = order.letter == 'I' ? i : EmpireOrder[i].*(order.word);
+  return e >= 1 && e <= EmpireCount() ? e : 0;
+}
+
+// Lines in a colour (to the caller) or plain (to the file).
+struct StandingsOutput {
+  bool to_file;
+  TextWriter& file;
+
+  void Line(std::string_view text, ColourRole role = kNormalColour) {
+    if (!to_file) SetForeground(role);
+    PrintLineOrFile(text, to_file, file);
+  }
+};
+
+std::string StandingsRow(int e) {
+  const EmpireRecord& empire = Empires[e];
+  std::string row = empire.Dead ? "*" : empire.Winner ? "$" : " ";
+  row += e == CurrentEmpire ? ">" : " ";
+  return row + NumberTextWidth(empire.PlanetsOwned, 6) + NumberTextWidth(empire.ShipsAvailable, 11) +
+         NumberTextWidth(empire.DailyProduction, 8) + "    " + Pad(empire.Name, 40) +
+         NumberTextWidth(e, 3);
+}
+
+ColourRole RowColour(int e) {
+  if (e == CurrentEmpire) return kInputColour;
+  if (Empires[e].Dead) return kErrorColour;
+  return Empires[e].Winner ? kSpecialColour : kNormalColour;
+}
+
+}  // namespace
+
+void ShowStandings(char order_letter, bool to_file, TextWriter& file) {
+  StandingsOutput out{to_file, file};
+  out.Line(" ");
+  if (!AnyoneInPlay()) {
+    out.Line(" No one is playing yet, so there are no standings");
+    return;
+  }
+  const StandingsOrder& order = FindOrder(order_letter);
+  out.Line(std::string("Player Standings in order of ") + order.name + ", Date: " +
+           std::to_string(GameDay));
+  out.Line(" Planets      Ships   Daily  ");
+  out.Line("---Owned------Avail----Prod--Name----------------------------------------ID-");
+  bool any_dead = false, any_winner = false, aborted = false;
+  for (int i = 1; i <= EmpireCount(); ++i) {
+    const int e = EmpireInPlace(order, i);
+    if (e != 0 && EmpireInPlay(e)) {
+      any_dead = any_dead || Empires[e].Dead;
+      any_winner = any_winner || (!Empires[e].Dead && Empires[e].Winner);
+      out.Line(StandingsRow(e), RowColour(e));
+    }
+    // A key after the last place would end nothing: every empire was seen.
+    if (!to_file && i < EmpireCount() && KeyHit()) {
+      aborted = true;
+      break;
+    }
+  }
+  if (any_dead) out.Line("*  - Empire has no planets, or ships in flight. So, it is dead. ", kErrorColour);
+  if (any_winner) out.Line("$  - This empire has won the game!!! ", kSpecialColour);
+  if (CurrentEmpire != 0 && !to_file) out.Line(" > - This empire is you", kInputColour);
+  if (aborted) PrintError(" You Aborted, not all empires seen");
+  if (!to_file) SetForeground(kNormalColour);
+}
