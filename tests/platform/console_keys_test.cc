@@ -33,23 +33,33 @@ struct Pipe {
   }
 };
 
+// Each test leaves the console on the standard streams for the tests that
+// follow.
+class ConsoleKeys : public testing::Test {
+ protected:
+  void SetUp() override { screen_ = dup(STDERR_FILENO); }
+  void TearDown() override {
+    ConsoleOpen(false);
+    close(screen_);
+  }
+  int screen_ = -1;
+};
+
 // Every key until the end of input, the final -1 included.
-std::vector<int> KeysOf(std::string_view input) {
+std::vector<int> KeysOf(std::string_view input, int screen) {
   Pipe keys;
   keys.Send(input);
   keys.CloseWriter();
-  int screen = dup(STDERR_FILENO);
   ConsoleOpenPlain(keys.read_end, screen);
   std::vector<int> out;
   for (int i = 0; i < 64; ++i) {
     out.push_back(ConsoleReadKey());
     if (out.back() < 0) break;
   }
-  close(screen);
   return out;
 }
 
-TEST(ConsoleKeys, DecodesTerminalSequences) {
+TEST_F(ConsoleKeys, DecodesTerminalSequences) {
   using K = std::vector<int>;
   const struct {
     const char* name;
@@ -74,13 +84,12 @@ TEST(ConsoleKeys, DecodesTerminalSequences) {
       {"NUL bytes are dropped", std::string("a\0b", 3), K{'a', 'b', -1}},
       {"end of input", "", K{-1}},
   };
-  for (const auto& c : cases) EXPECT_EQ(KeysOf(c.input), c.keys) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(KeysOf(c.input, screen_), c.keys) << c.name;
 }
 
-TEST(ConsoleKeys, LoneEscapeWhenNothingFollowsInTime) {
+TEST_F(ConsoleKeys, LoneEscapeWhenNothingFollowsInTime) {
   Pipe keys;
-  int screen = dup(STDERR_FILENO);
-  ConsoleOpenPlain(keys.read_end, screen);
+  ConsoleOpenPlain(keys.read_end, screen_);
   EXPECT_EQ(ConsoleKeyFd(), keys.read_end);
   EXPECT_FALSE(ConsoleKeyPressed());
 
@@ -101,20 +110,17 @@ TEST(ConsoleKeys, LoneEscapeWhenNothingFollowsInTime) {
   EXPECT_TRUE(ConsoleKeyboardEnded());
   EXPECT_EQ(ConsoleKeyFd(), -1);  // nobody polls a dead descriptor
   EXPECT_EQ(ConsoleReadKey(), -1);
-  close(screen);
 }
 
-TEST(ConsoleKeys, ReadsOnlyWhatOneKeyNeeds) {
+TEST_F(ConsoleKeys, ReadsOnlyWhatOneKeyNeeds) {
   // Bytes after the key stay in the descriptor, so poll() still sees them.
   Pipe keys;
-  int screen = dup(STDERR_FILENO);
-  ConsoleOpenPlain(keys.read_end, screen);
+  ConsoleOpenPlain(keys.read_end, screen_);
   keys.Send("ab");
   EXPECT_EQ(ConsoleReadKey(), 'a');
   pollfd p{ConsoleKeyFd(), POLLIN, 0};
   EXPECT_EQ(poll(&p, 1, 0), 1);
   EXPECT_EQ(ConsoleReadKey(), 'b');
-  close(screen);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ class PlainConsole : public testing::Test {
   }
   void TearDown() override {
     ConsoleShutdown();
+    ConsoleOpen(false);  // back on the standard streams for the tests that follow
     close(keys_);
   }
   ScreenFile screen;
@@ -146,6 +147,7 @@ TEST(DetachedConsole, WritesToTheLocalLogAndHasNoKeys) {
   EXPECT_FALSE(ConsoleKeyPressed());
   EXPECT_EQ(ConsoleReadKey(), -1);
   EXPECT_FALSE(ConsoleKeyboardEnded());
+  ConsoleOpen(false);
   close(keys);
 }
 

@@ -1,0 +1,221 @@
+// The full-screen console on a pseudo-terminal: a forked child runs the
+// console with the pty as its standard input and output, the test plays the
+// terminal's other side, and the child reports the keys it read on a pipe.
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "platform/console.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+long long NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// A child process whose standard input, output and error are a pty.
+struct PtyChild {
+  pid_t pid = -1;
+  int master = -1;
+  int slave = -1;   // kept open here, so the modes can be read after the child
+  int reports = -1;
+  std::string screen;   // every byte the child put on the terminal
+  std::string report;   // what the child wrote on the report pipe
+  termios initial{};    // the terminal's modes before the child started
+  int status = 0;
+  bool exited = false;
+
+  ~PtyChild() {
+    if (pid > 0 && !exited) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    close(master);
+    close(slave);
+    close(reports);
+  }
+
+  void Start(const std::function<void(int report_fd)>& body) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    // Output as sent, without CR added before LF, so that bytes compare exactly.
+    tcgetattr(slave, &initial);
+    initial.c_oflag &= ~OPOST;
+    tcsetattr(slave, TCSANOW, &initial);
+    tcgetattr(slave, &initial);
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      close(master);
+      close(p[0]);
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
+      close(slave);
+      setenv("TERM", "xterm", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      body(p[1]);
+      _exit(0);
+    }
+    close(p[1]);
+    reports = p[0];
+  }
+
+  void Type(std::string_view bytes) {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // Collects the child's output until done() holds, the child has ended
+  // (for until_exit), or the time is up. False on time-out.
+  bool Pump(const std::function<bool()>& done, bool until_exit = false) {
+    long long deadline = NowMs() + kTimeoutMs;
+    for (;;) {
+      if (!until_exit && done()) return true;
+      if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
+      if (exited && !Drain(0)) return until_exit || done();
+      long long left = deadline - NowMs();
+      if (left <= 0) return false;
+      Drain(static_cast<int>(std::min(left, 50LL)));
+    }
+  }
+
+ private:
+  // Reads whatever arrives within wait_ms; true when something did.
+  bool Drain(int wait_ms) {
+    pollfd fds[2] = {{master, POLLIN, 0}, {reports, POLLIN, 0}};
+    if (poll(fds, 2, wait_ms) <= 0) return false;
+    bool got = false;
+    char buffer[4096];
+    if (fds[0].revents & POLLIN) {
+      ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) screen.append(buffer, n), got = true;
+    }
+    if (fds[1].revents & POLLIN) {
+      ssize_t n = read(reports, buffer, sizeof buffer);
+      if (n > 0) report.append(buffer, n), got = true;
+    }
+    return got;
+  }
+};
+
+termios ModesOf(int fd) {
+  termios modes{};
+  tcgetattr(fd, &modes);
+  return modes;
+}
+
+void Report(int fd, const std::string& text) {
+  ssize_t n = write(fd, text.data(), text.size());
+  (void)n;
+}
+
+TEST(ScreenConsole, ShowsUtf8TextReadsFunctionKeysAndRestoresTheTerminal) {
+  PtyChild child;
+  child.Start([](int report_fd) {
+    ConsoleOpen(true);
+    ConsoleSetWindow(1, 1, 80, 23);
+    ConsoleClearWindow();
+    ConsoleWriteLine("Korvane console \xB3 ready");
+    ConsoleSetWindow(1, 24, 80, 25);
+    ConsoleSetColours(14, 2);
+    ConsoleClearWindow();
+    ConsoleWrite("On<CHAT>Off");
+    ConsoleSetColours(7, 0);
+    ConsoleSetWindow(1, 1, 80, 23);
+    ConsoleGotoXY(1, 2);
+    ConsoleFlush();
+    for (int i = 0; i < 13; ++i) Report(report_fd, std::to_string(ConsoleReadKey()) + " ");
+    ConsoleWriteLine("Goodbye");
+    ConsoleShutdown();
+  });
+  ASSERT_NO_FATAL_FAILURE();
+  const termios& before = child.initial;
+  const std::string ready = "Korvane console \u2502 ready";
+  auto shown = [&](const std::string& text) { return child.screen.find(text) != std::string::npos; };
+  ASSERT_TRUE(child.Pump([&] { return shown(ready) && shown("On<CHAT>Off"); })) << child.screen;
+  EXPECT_FALSE(SameModes(before, ModesOf(child.slave)));  // the console has the terminal
+
+  // F1 F5 F7 F9 F10, a letter, the Backspace key, and a lone Escape last.
+  child.Type("\x1bOP\x1b[15~\x1b[18~\x1b[20~\x1b[21~a\x7f\x1b");
+  ASSERT_TRUE(child.Pump([] { return false; }, true)) << child.report;
+  ASSERT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(child.report, "0 59 0 63 0 65 0 67 0 68 97 8 27 ");
+  EXPECT_TRUE(SameModes(before, ModesOf(child.slave)));
+
+  // Back on the normal screen, the text window's last lines are repeated.
+  size_t page_left = child.screen.rfind("\x1b[?1049l");
+  ASSERT_NE(page_left, std::string::npos);
+  std::string after = child.screen.substr(page_left);
+  EXPECT_NE(after.find(ready + "\r\nGoodbye\r\n"), std::string::npos) << after;
+  EXPECT_EQ(after.find("On<CHAT>Off"), std::string::npos);
+}
+
+TEST(ScreenConsole, FatalSignalRestoresTheTerminal) {
+  PtyChild child;
+  child.Start([](int) {
+    ConsoleOpen(true);
+    ConsoleWriteLine("about to fail");
+    ConsoleReadKey();
+    std::abort();
+  });
+  ASSERT_NO_FATAL_FAILURE();
+  const termios& before = child.initial;
+  ASSERT_TRUE(child.Pump([&] { return child.screen.find("about to fail") != std::string::npos; }));
+  EXPECT_FALSE(SameModes(before, ModesOf(child.slave)));
+  child.Type("q");
+  ASSERT_TRUE(child.Pump([] { return false; }, true));
+  ASSERT_TRUE(WIFSIGNALED(child.status));
+  EXPECT_EQ(WTERMSIG(child.status), SIGABRT);
+  EXPECT_TRUE(SameModes(before, ModesOf(child.slave)));
+  EXPECT_NE(child.screen.rfind("\x1b[?1049l"), std::string::npos);  // normal screen again
+}
+
+TEST(ScreenConsole, DetachedBeforeFirstUseNeverTouchesTheTerminal) {
+  PtyChild child;
+  child.Start([](int) {
+    unsetenv("KORVANE_LOCAL_LOG");
+    ConsoleOpen(true);
+    // What start-up does before the parameter file is read.
+    ConsoleSetWindow(1, 1, 80, 23);
+    ConsoleSetColours(7, 0);
+    ConsoleClearWindow();
+    ConsoleDetach();
+    ConsoleWriteLine("local copy");
+    ConsoleShutdown();
+  });
+  ASSERT_NO_FATAL_FAILURE();
+  const termios& before = child.initial;
+  ASSERT_TRUE(child.Pump([] { return false; }, true));
+  EXPECT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(child.screen, "local copy\r\n");  // standard error, and nothing else
+  EXPECT_TRUE(SameModes(before, ModesOf(child.slave)));
+}
+
+}  // namespace
