@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
+#include "serial/comm_driver.h"
 
 namespace {
 
@@ -61,12 +62,11 @@ void ReadDoorLines() {
     Settings.SpareLine6 = ReadSettingLine(file, 41);
   }
   Settings.CommRoutines = AtEnd(file) ? "Inter" : ReadSettingLine(file, 6);
+  // Checked here, chosen later by the programs that serve a caller (choosing
+  // the FOSSIL family hands the console's streams to the caller). An unknown
+  // value is reported by the driver selection itself, which ends the program.
   char family = UpperFirst(Settings.CommRoutines);
-  if (family != 'I' && family != 'F' && family != 'M') {
-    Fail({"Invalid comm routines to initialize = \"" + Settings.CommRoutines + "\"!",
-          "Check the seventh line of your prm file for an error!"},
-         kBadCommRoutinesExitCode);
-  }
+  if (family != 'I' && family != 'F' && family != 'M') SelectCommRoutines(Settings.CommRoutines);
   Settings.FlowControl = AtEnd(file) ? "NOFLO" : ReadSettingLine(file, 6);
   if (!Settings.FlowControl.empty() && Settings.FlowControl[0] == ':') Settings.FlowControl = "NOFLO";
 }

@@ -14,7 +14,6 @@ inline constexpr const char* kDefaultRankBulletinName = "kvrank.txt";
 // Exit codes of the configuration errors.
 inline constexpr int kMissingParameterFileExitCode = 4;
 inline constexpr int kInvalidGameParameterExitCode = 4;
-inline constexpr int kBadCommRoutinesExitCode = 1;
 inline constexpr int kUserInfoProblemExitCode = 0;  // also a bad comm port
 
 // The longest line the readers take; the rest of a longer line is ignored.
@@ -25,7 +24,9 @@ inline constexpr size_t kLongestLine = 255;
 std::string ReadSettingLine(TextReader& file, size_t limit);
 
 // Fills Settings from the parameter file (the first command-line argument,
-// else KorvaPrm.Txt) and the user-information file it names.
+// else KorvaPrm.Txt) and the user-information file it names. The comm
+// routines are checked but not chosen: a program that serves a caller calls
+// SelectCommRoutines(Settings.CommRoutines) afterwards.
 void ReadDoorSettings(int argc, char* argv[]);
 
 // Reads the game section "KORVA" and validates every game parameter in turn,
