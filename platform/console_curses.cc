@@ -289,9 +289,12 @@ void DrawCursesScreen(TextScreen& screen) {
     screen.bell = false;
   }
   wmove(pad, screen.row - 1, screen.column - 1);
-  int visible_rows = std::min(LINES, kScreenRows);
-  int visible_columns = std::min(COLS, kScreenColumns);
-  pnoutrefresh(pad, 0, 0, 0, 0, visible_rows - 1, visible_columns - 1);
+  // A terminal smaller than the screen shows the part that holds the cursor.
+  int visible_rows = std::clamp(LINES, 1, kScreenRows);
+  int visible_columns = std::clamp(COLS, 1, kScreenColumns);
+  int top = std::max(0, screen.row - visible_rows);
+  int left = std::max(0, screen.column - visible_columns);
+  pnoutrefresh(pad, top, left, 0, 0, visible_rows - 1, visible_columns - 1);
   doupdate();
 }
 
