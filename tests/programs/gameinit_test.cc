@@ -329,17 +329,42 @@ TEST_F(GameinitTest, RankBulletinElsewhereIsEmptied) {
   EXPECT_FALSE(PathExists(dir.PathOf("kvrank.txt")));
 }
 
+// Also: the parameter file named on the command line.
 TEST_F(GameinitTest, EmptyRankLineFallsBackToTheDefaultName) {
-  WriteFixture(dir.PathOf("KorvaPrm.Txt"),
+  WriteFixture(dir.PathOf("setup/game.prm"),
                "Test BBS\r\nL\r\nuser.inf\r\n\r\n\r\n\r\nInter\r\nNOFLO\r\n" + Section());
   WriteFixture(dir.PathOf("user.inf"), kUserInfo);
-  ProgramRun run = Run("6");
+  ProgramRun run = RunProgram(ProgramPath("gameinit"), dir.path, Seeded("6", {"setup/game.prm"}));
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, std::string(" Parameter given for rank bulletin, \"\" is invalid\r\n"
-                                 " Check the fourth line of: \"KorvaPrm.Txt\" for errors\r\n"
+                                 " Check the fourth line of: \"setup/game.prm\" for errors\r\n"
                                  " using default name, \"kvrank.txt\"\r\n") +
                          kMissingRankLines + ExpectedConsole(ExpectedGalaxy(6, 10, 5), "kvrank.txt"));
   EXPECT_EQ(FileSizeOf(dir.PathOf("kvrank.txt")), 0);
+}
+
+// The files made before the one that failed stay; nothing after it is made.
+TEST_F(GameinitTest, FileThatCannotBeCreatedEndsTheRun) {
+  WriteFixture(dir.PathOf("KorvaPrm.Txt"),
+               "Test BBS\r\nL\r\nuser.inf\r\nno-such-dir/ranks.txt\r\n\r\n\r\nInter\r\nNOFLO\r\n" +
+                   Section());
+  WriteFixture(dir.PathOf("user.inf"), kUserInfo);
+  ProgramRun run = Run();
+  EXPECT_EQ(run.exit_code, 2);
+  std::string expected =
+      "\"no-such-dir/ranks.txt\" does not exist, new rank file\r\n"
+      "will be created if this game does that...       \r\n"
+      "Initialised the korvadat.txt File\r\nInitialised the Empire File\r\n";
+  for (const char* name : {"korvao.dat", "korvao.dnw", "korvar.dat", "korvar.dnw", "korvam.dat",
+                           "korvam.dnw"}) {
+    expected += std::string("Initialised the ") + name + " File\r\n";
+  }
+  expected += "File error: cannot create \"no-such-dir/ranks.txt\": No such file or directory\r\n";
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(ListDirectory(dir.path),
+            (std::vector<std::string>{"KorvaPrm.Txt", "korvadat.txt", "korvae.dat", "korvam.dat",
+                                      "korvam.dnw", "korvao.dat", "korvao.dnw", "korvar.dat",
+                                      "korvar.dnw", "user.inf"}));
 }
 
 // A setting that cannot be used stops the program before any game file is
