@@ -11,6 +11,7 @@
 
 #include "serial/caller_signals.h"
 #include "serial/comm_driver.h"
+#include "serial/descriptors.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool Watch(int epoll_fd, int fd, uint32_t events) {
 void MakeWaitFd(CallerLink& link) {
   link.WaitFd = link.InFd;
   link.OwnsWaitFd = false;
-  int epoll_fd = epoll_create1(EPOLL_CLOEXEC);
+  int epoll_fd = MoveAboveStandardFiles(epoll_create1(EPOLL_CLOEXEC));
   if (epoll_fd < 0) return;
   bool usable = link.InFd < 0 || Watch(epoll_fd, link.InFd, EPOLLIN);
   if (usable && CallerSignalFd() >= 0) usable = Watch(epoll_fd, CallerSignalFd(), EPOLLIN);
@@ -89,13 +90,14 @@ void WaitForRoom(CallerLink& link) {
 
 void AttachLink(CallerLink& link, int in_fd, int out_fd) {
   InstallCallerSignals();
+  link.Attached = true;
   link.InFd = in_fd;
   link.OutFd = out_fd;
   link.InIsSocket = IsSocket(in_fd);
   link.OutIsSocket = IsSocket(out_fd);
   link.InNonBlocking = in_fd >= 0 && IsNonBlocking(in_fd);
-  link.InputEnded = in_fd < 0 || fcntl(in_fd, F_GETFD) < 0;
-  link.OutputFailed = out_fd < 0 || fcntl(out_fd, F_GETFD) < 0;
+  link.InputEnded = !DescriptorOpen(in_fd);
+  link.OutputFailed = !DescriptorOpen(out_fd);
   link.Output.clear();
   link.Output.reserve(kLinkOutputSize);
   link.Input.clear();
@@ -108,12 +110,13 @@ void DetachLink(CallerLink& link) {
   link.WaitFd = -1;
   link.OwnsWaitFd = false;
   link.InFd = link.OutFd = -1;
+  link.Attached = false;
   link.Output.clear();
   link.Input.clear();
   link.InputHead = 0;
 }
 
-bool LinkAttached(const CallerLink& link) { return link.InFd >= 0 || link.OutFd >= 0; }
+bool LinkAttached(const CallerLink& link) { return link.Attached; }
 
 size_t ReadWaiting(CallerLink& link, uint8_t* buffer, size_t size) {
   if (link.InputEnded) return 0;

@@ -11,6 +11,7 @@
 inline constexpr size_t kLinkOutputSize = 4096;
 
 struct CallerLink {
+  bool Attached = false;
   int InFd = -1;
   int OutFd = -1;
   bool InIsSocket = false;

@@ -1,5 +1,7 @@
 #include "serial/caller_signals.h"
 
+#include "serial/descriptors.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,7 +35,12 @@ void Handle(int signal_number, void (*handler)(int)) {
 
 void InstallCallerSignals() {
   if (signal_pipe[0] >= 0) return;
-  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) signal_pipe[0] = signal_pipe[1] = -1;
+  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    signal_pipe[0] = MoveAboveStandardFiles(signal_pipe[0]);
+    signal_pipe[1] = MoveAboveStandardFiles(signal_pipe[1]);
+  } else {
+    signal_pipe[0] = signal_pipe[1] = -1;
+  }
   Handle(SIGHUP, OnHangup);
   Handle(SIGTERM, OnHangup);
   for (int ignored : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU}) Handle(ignored, SIG_IGN);

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "serial/caller_link.h"
+#include "serial/descriptors.h"
 #include "serial/key_filter.h"
 
 namespace {
@@ -42,8 +43,6 @@ bool FlowControlWanted() {
   const std::string& flow = Comm.Port.FlowControl;
   return !flow.empty() && (flow[0] == 'F' || flow[0] == 'f');
 }
-
-bool DescriptorOpen(int fd) { return fcntl(fd, F_GETFD) >= 0; }
 
 // Back to the settings the terminal had before; safe to call at any time.
 void RestoreTerminal() {
@@ -101,8 +100,23 @@ void Receive() {
   }
 }
 
+// A standard file the BBS left closed gets /dev/null, so that nothing opened
+// later takes its number; the link treats that side as ended.
+int StandardFile(int fd) {
+  if (DescriptorOpen(fd)) return fd;
+  int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null_fd >= 0 && null_fd != fd) {
+    dup2(null_fd, fd);
+    close(null_fd);
+  }
+  return -1;
+}
+
 void EnsureAttached() {
-  if (!LinkAttached(fossil.Link)) AttachLink(fossil.Link, STDIN_FILENO, STDOUT_FILENO);
+  if (LinkAttached(fossil.Link)) return;
+  int in_fd = StandardFile(STDIN_FILENO);
+  int out_fd = StandardFile(STDOUT_FILENO);
+  AttachLink(fossil.Link, in_fd, out_fd);
 }
 
 void FossilOpenPort() {

@@ -1,5 +1,7 @@
 #include "serial/socket_connect.h"
 
+#include "serial/descriptors.h"
+
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -28,7 +30,7 @@ int FinishConnect(int fd, int timeout_ms) {
 }
 
 int ConnectTo(int family, const sockaddr* address, socklen_t length, int timeout_ms, int& error) {
-  int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  int fd = MoveAboveStandardFiles(socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (fd < 0) {
     error = errno;
     return -1;

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "serial/caller_link.h"
+#include "serial/descriptors.h"
 #include "serial/key_filter.h"
 #include "serial/uart_ring.h"
 
@@ -78,7 +79,7 @@ void UartOpenPort() {
     ExitProgram(kMisuseExitCode);
   }
   std::string path = UartDevicePath(Comm.Port.CommPort);
-  uart.Fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  uart.Fd = MoveAboveStandardFiles(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (uart.Fd < 0) {
     ConsoleWriteLine("Cannot open the device of COM" + std::to_string(Comm.Port.CommPort) + ", \"" +
                      path + "\": " + std::strerror(errno));

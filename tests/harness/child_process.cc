@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/program_exit.h"
+
 namespace {
 
 void Place(int from, int to) {
@@ -36,9 +38,7 @@ ChildProcess StartChild(const std::function<int()>& body, int stdin_fd, int stdo
     Place(stdin_fd, STDIN_FILENO);
     Place(stdout_fd, STDOUT_FILENO);
     dup2(err_pipe[1], STDERR_FILENO);
-    int code = body();
-    std::fflush(nullptr);
-    _exit(code);
+    ExitProgram(body());
   }
   close(err_pipe[1]);
   return {pid, err_pipe[0]};

@@ -22,7 +22,8 @@ struct ChildResult {
 // Forks. In the child, stdin_fd and stdout_fd become standard input and
 // output (-1: that descriptor is closed), standard error goes to a pipe, the
 // test's own ends (close_in_child, e.g. a pty master or a socket's other half)
-// are closed, and the child ends with body's return value.
+// are closed, and the child ends through ExitProgram with body's return value
+// (so the clean-up steps run and the local console is flushed).
 ChildProcess StartChild(const std::function<int()>& body, int stdin_fd, int stdout_fd,
                         const std::vector<int>& close_in_child = {});
 
