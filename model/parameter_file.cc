@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <string>
 
 #include "door/door_settings.h"
 #include "door/text_format.h"
