@@ -50,3 +50,9 @@ void SelectCommRoutines(std::string_view value) {
       ExitProgram(kBadRoutinesExitCode);
   }
 }
+
+void OpenCallerPort(std::string_view comm_routines, const CommPortSettings& port) {
+  SelectCommRoutines(comm_routines);
+  Comm.Port = port;
+  Comm.OpenPort();
+}

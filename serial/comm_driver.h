@@ -61,5 +61,10 @@ void InitCommDrivers();
 // and exit code 1.
 void SelectCommRoutines(std::string_view value);
 
+// What a program that serves a caller does once the parameter and
+// user-information files are read, unless the call is local: chooses the
+// family, hands it the port settings and opens the port.
+void OpenCallerPort(std::string_view comm_routines, const CommPortSettings& port);
+
 // Number of write system calls made to the caller so far, for measurements.
 uint64_t CommOutputWrites();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/program_exit.h"
 #include "serial/comm_driver.h"
 #include "serial/fossil_driver.h"
 #include "serial/modem_driver.h"
@@ -34,6 +35,18 @@ TEST(SelectCommRoutines, KeepsThePortSettings) {
   EXPECT_EQ(Comm.Port.BaudText, "9600");
   EXPECT_EQ(Comm.Port.FlowControl, "FLOW");
   Comm.Port = {};
+}
+
+TEST(OpenCallerPort, ChoosesTheFamilyAndOpensItWithThePortSettings) {
+  EXPECT_EXIT(
+      {
+        ConsoleDetach();
+        OpenCallerPort("Fossil", {.CommPort = 2, .BaudText = "1200", .FlowControl = "FLOW"});
+        bool ok = Comm.OpenPort == FossilRoutines.OpenPort && Comm.Port.BaudText == "1200" &&
+                  Comm.InputFd() != -1;
+        ExitProgram(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "Turned on XON/XOFF");
 }
 
 TEST(SelectCommRoutines, AnUnknownValueEndsWithExitCode1) {
