@@ -20,8 +20,9 @@ int16_t RoleColour(ColourRole role) { return Session.Colours[role]; }
 
 namespace {
 
+// In local mode no serial routine is touched.
 void SendPendingOutput() {
-  if (Comm.Flush) Comm.Flush();
+  if (!Settings.LocalMode && Comm.Flush) Comm.Flush();
   ConsoleFlush();
 }
 

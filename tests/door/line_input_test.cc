@@ -144,6 +144,14 @@ TEST_F(LineInputTest, ExtendedKeysAreNeverCharacters) {
   EXPECT_EQ(Session.StackedInput, "x");
 }
 
+TEST_F(LineInputTest, LocalLineIsAPlainLineOfUpTo255Characters) {
+  Settings.LocalMode = true;
+  FeedLocalKeys("My Empire\b!\x1bOP\r" + std::string(300, 'x') + "\r");
+  std::string local = LocalOutput([] { EXPECT_EQ(ReadLocalLine(), "My Empir!"); });
+  EXPECT_EQ(local, "My Empire\b \b!\r\n");
+  LocalOutput([] { EXPECT_EQ(ReadLocalLine(), std::string(255, 'x')); });
+}
+
 TEST_F(LineInputTest, KeyHitConsumesOneKey) {
   EXPECT_FALSE(KeyHit());
   FeedCallerInput("xy");
