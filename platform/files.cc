@@ -33,17 +33,24 @@ bool FindCaseless(const std::string& dir, const std::string& component, std::str
   return matched;
 }
 
-void WriteAll(int fd, const Bytes& contents, const std::string& name, const char* operation) {
+// 0, or the errno of the write that failed.
+int WriteAllOrError(int fd, const Bytes& contents) {
   size_t done = 0;
   while (done < contents.size()) {
     ssize_t n = write(fd, contents.data() + done, contents.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      close(fd);
-      FatalFileError(name, operation, err);
+      return errno;
     }
     done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+void WriteAll(int fd, const Bytes& contents, const std::string& name, const char* operation) {
+  if (int err = WriteAllOrError(fd, contents)) {
+    close(fd);
+    FatalFileError(name, operation, err);
   }
 }
 
@@ -116,22 +123,28 @@ Bytes ReadWholeFile(const std::string& name) {
 }
 
 void WriteWholeFile(const std::string& name, const Bytes& contents) {
+  FileFailure failure = TryWriteWholeFile(name, contents);
+  if (failure.errno_value != 0) FatalFileError(name, failure.operation, failure.errno_value);
+}
+
+FileFailure TryWriteWholeFile(const std::string& name, const Bytes& contents) {
   std::string path = ResolveFileName(name);
   std::string temporary = path + ".XXXXXX";
   int fd = mkstemp(temporary.data());
-  if (fd < 0) FatalFileError(name, "create", errno);
+  if (fd < 0) return {"create", errno};
   fchmod(fd, 0644);
-  WriteAll(fd, contents, name, "write");
-  if (close(fd) != 0) {
-    int err = errno;
+  int err = WriteAllOrError(fd, contents);
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) {
     unlink(temporary.c_str());
-    FatalFileError(name, "write", err);
+    return {"write", err};
   }
   if (rename(temporary.c_str(), path.c_str()) != 0) {
-    int err = errno;
+    err = errno;
     unlink(temporary.c_str());
-    FatalFileError(name, "replace", err);
+    return {"replace", err};
   }
+  return {};
 }
 
 void AppendToFile(const std::string& name, const Bytes& contents) {

@@ -29,6 +29,17 @@ Bytes ReadWholeFile(const std::string& name);
 // renames it over the target, so a failure never leaves it half-written.
 void WriteWholeFile(const std::string& name, const Bytes& contents);
 
+// What stopped a file operation that may fail; errno_value 0 when nothing did.
+struct FileFailure {
+  std::string operation;  // as FatalFileError names it: "create", "write", "replace"
+  int errno_value = 0;
+};
+
+// WriteWholeFile for a file the user named, whose failure the program can
+// report and survive: the failure is handed back, the temporary removed, and
+// the target left as it was.
+FileFailure TryWriteWholeFile(const std::string& name, const Bytes& contents);
+
 // Appends to an existing file; fatal when it is missing.
 void AppendToFile(const std::string& name, const Bytes& contents);
 

@@ -34,8 +34,12 @@ void ExitProgram(int code) {
   std::exit(code);
 }
 
+std::string FileErrorText(const std::string& file_name, const std::string& operation,
+                          int errno_value) {
+  return "File error: cannot " + operation + " \"" + file_name + "\": " + std::strerror(errno_value);
+}
+
 void FatalFileError(const std::string& file_name, const std::string& operation, int errno_value) {
-  ConsoleWriteLine("File error: cannot " + operation + " \"" + file_name + "\": " +
-                   std::strerror(errno_value));
+  ConsoleWriteLine(FileErrorText(file_name, operation, errno_value));
   ExitProgram(kFileErrorExitCode);
 }

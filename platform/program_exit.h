@@ -16,6 +16,11 @@ void RegisterCleanup(std::function<void()> step);
 // Runs the clean-up steps, flushes output and ends the process.
 [[noreturn]] void ExitProgram(int code);
 
+// "File error: cannot <operation> "<file>": <the system's reason>", the
+// report of a failed file operation.
+std::string FileErrorText(const std::string& file_name, const std::string& operation,
+                          int errno_value);
+
 // The one fatal path for file errors: reports the file, the operation and the
 // system's reason (from errno_value) on the local console, then ends with
 // kFileErrorExitCode. Nothing is saved.

@@ -38,3 +38,7 @@ void WriteTextLine(TextWriter& writer, std::string_view line) {
 void CloseTextWriter(TextWriter& writer) {
   WriteWholeFile(writer.name, Bytes(writer.text.begin(), writer.text.end()));
 }
+
+FileFailure TryCloseTextWriter(TextWriter& writer) {
+  return TryWriteWholeFile(writer.name, Bytes(writer.text.begin(), writer.text.end()));
+}

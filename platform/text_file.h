@@ -34,3 +34,5 @@ TextWriter CreateTextWriter(const std::string& name);
 void WriteText(TextWriter& writer, std::string_view text);
 void WriteTextLine(TextWriter& writer, std::string_view line);  // adds CR LF
 void CloseTextWriter(TextWriter& writer);                       // fatal on failure
+// For a file the user named: a failure is handed back, the file left as it was.
+FileFailure TryCloseTextWriter(TextWriter& writer);

@@ -56,13 +56,39 @@ std::vector<char*> PointerList(std::vector<std::string>& texts) {
   return pointers;
 }
 
+// What is still to be written to standard input: the first input at once,
+// each step's input once the output shows its text.
+struct InputFeed {
+  const RunRequest& request;
+  std::string pending;
+  size_t written = 0;
+  size_t next_step = 0;
+  size_t search_from = 0;  // in the output, past the last step's text
+
+  bool Waiting() const { return written == pending.size(); }
+  bool Finished() const { return Waiting() && next_step == request.steps.size(); }
+
+  // Releases the steps whose texts the output now shows.
+  void Release(const std::string& out) {
+    while (Waiting() && next_step < request.steps.size()) {
+      const InputStep& step = request.steps[next_step];
+      size_t found = out.find(step.after, search_from);
+      if (found == std::string::npos) return;
+      search_from = found + step.after.size();
+      pending += step.input;
+      ++next_step;
+    }
+  }
+};
+
 // Feeds the input and collects both outputs until the program closes them,
 // or until the deadline.
-bool Exchange(Pipe& in, Pipe& out, Pipe& err, const std::string& input, ProgramRun& run,
+bool Exchange(Pipe& in, Pipe& out, Pipe& err, const RunRequest& request, ProgramRun& run,
               std::chrono::steady_clock::time_point deadline) {
-  size_t written = 0;
-  if (input.empty()) CloseFd(in.write_end);
+  InputFeed feed{request, request.input};
   while (out.read_end >= 0 || err.read_end >= 0) {
+    feed.Release(run.out);
+    if (feed.Finished()) CloseFd(in.write_end);
     pollfd fds[3];
     int count = 0;
     auto watch = [&](int fd, short events) {
@@ -70,7 +96,7 @@ bool Exchange(Pipe& in, Pipe& out, Pipe& err, const std::string& input, ProgramR
     };
     watch(out.read_end, POLLIN);
     watch(err.read_end, POLLIN);
-    watch(in.write_end, POLLOUT);
+    if (!feed.Waiting()) watch(in.write_end, POLLOUT);
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
@@ -80,10 +106,10 @@ bool Exchange(Pipe& in, Pipe& out, Pipe& err, const std::string& input, ProgramR
     for (int i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
       if (fds[i].fd == in.write_end) {
-        ssize_t n = write(in.write_end, input.data() + written, input.size() - written);
-        if (n > 0) written += static_cast<size_t>(n);
-        if (n < 0 && errno != EINTR && errno != EAGAIN) written = input.size();
-        if (written == input.size()) CloseFd(in.write_end);
+        ssize_t n = write(in.write_end, feed.pending.data() + feed.written,
+                          feed.pending.size() - feed.written);
+        if (n > 0) feed.written += static_cast<size_t>(n);
+        if (n < 0 && errno != EINTR && errno != EAGAIN) CloseFd(in.write_end);
         continue;
       }
       char block[4096];
@@ -136,7 +162,7 @@ ProgramRun RunProgram(const std::string& program, const std::string& directory,
   }
   fcntl(in.write_end, F_SETFL, O_NONBLOCK);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(request.timeout_seconds);
-  if (!Exchange(in, out, err, request.input, run, deadline)) {
+  if (!Exchange(in, out, err, request, run, deadline)) {
     run.timed_out = true;
     kill(child, SIGKILL);
   }

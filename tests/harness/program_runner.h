@@ -7,12 +7,23 @@
 #include <utility>
 #include <vector>
 
+// Input the program gets only once it has asked for it: the piece is written
+// when standard output shows `after` (searched from where the previous
+// step's text was found), as a sysop types only at the prompt. A program
+// that looks for a key while it works (a map stops at a key) finds none.
+struct InputStep {
+  std::string after;
+  std::string input;
+};
+
 struct RunRequest {
   std::vector<std::string> arguments;  // after the program's name
   // Added to (or replacing in) the test's own environment.
   std::vector<std::pair<std::string, std::string>> environment;
   std::vector<std::string> unset;  // removed from the inherited environment
-  std::string input;               // standard input, closed after these bytes
+  std::string input;               // standard input, at once
+  std::vector<InputStep> steps;    // then these, in order; standard input is
+                                   // closed after the last one
   int timeout_seconds = 60;        // the program is killed after this
 };
 

@@ -1,0 +1,119 @@
+#include "sysedit/sysop_editor.h"
+
+#include "door/door_session.h"
+#include "door/door_settings.h"
+#include "door/hooks.h"
+#include "door/prompts.h"
+#include "door/supervision.h"
+#include "door/terminal_output.h"
+#include "model/data_base.h"
+#include "model/game_day.h"
+#include "model/game_directory.h"
+#include "model/standings.h"
+#include "platform/console.h"
+
+namespace {
+
+const CharSet kEditLetters = MakeCharSet("AEHLMPSX");
+constexpr char kEditDefault = 'H';
+
+// H, the help, is accepted but not listed.
+constexpr const char* kEditMenu[] = {
+    "<L>ist empires", "<E>mpire", "<P>lanet", "<M>ap  ", "<A>bort", "<S>ave", "Toggle e<X>pert",
+};
+
+struct EditorRun {
+  bool aborted = false;  // the sysop last chose to leave without saving
+  bool done = false;
+};
+
+void ListEmpires(EditorRun&) {
+  TextWriter unused = CreateTextWriter("");
+  ShowStandings('I', false, unused);
+}
+
+void AbortEdit(EditorRun& run) {
+  run.aborted = true;
+  run.done = PromptYesNo("Abort edit, no save", false, DefaultsShown);
+}
+
+void SaveEdit(EditorRun& run) {
+  run.aborted = false;
+  run.done = PromptYesNo("End edit, save chgs", false, DefaultsShown);
+}
+
+// Nobody is signed on, so the toggle writes no empire's record.
+void ToggleExpert(EditorRun&) { Hooks.ToggleExpert(); }
+
+struct EditCommand {
+  char letter;
+  void (*run)(EditorRun&);
+};
+
+const EditCommand kEditCommands[] = {
+    {.letter = 'L', .run = ListEmpires},
+    {.letter = 'E', .run = [](EditorRun&) { EmpireEdit(); }},
+    {.letter = 'P', .run = [](EditorRun&) { PlanetEdit(0); }},
+    {.letter = 'M', .run = [](EditorRun&) { MapProcessor(); }},
+    {.letter = 'A', .run = AbortEdit},
+    {.letter = 'S', .run = SaveEdit},
+    {.letter = 'H', .run = [](EditorRun&) { EditHelp(); }},
+    {.letter = 'X', .run = ToggleExpert},
+};
+
+// The session is the sysop's at the local console, whatever the parameter
+// file says about the line.
+void BecomeLocalSession() {
+  Settings.UserName = "Sysop Editing";
+  CurrentEmpire = 0;
+  ConsoleClearWindow();
+  Settings.LocalMode = true;
+  Settings.CommPort = 1;
+  Session.StackedInput.clear();
+}
+
+void LoadGame() {
+  HoldGameDirectory();
+  ReadGameDay();
+  LoadEmpires();
+  LoadPlanets();
+  LoadPlanetOrder();
+  LoadEmpireOrder();
+}
+
+void RunEditCommand(char letter, EditorRun& run) {
+  for (const EditCommand& command : kEditCommands) {
+    if (command.letter == letter) command.run(run);
+  }
+}
+
+}  // namespace
+
+std::string FlagText(bool flag) { return flag ? "TRUE" : "FALSE"; }
+
+std::string BlankName() { return std::string(40, ' '); }
+
+void SysopEditor() {
+  BecomeLocalSession();
+  InstallCommands(kEditLetters, kEditDefault);
+  LoadGame();
+  EditorRun run;
+  Session.ExpertOn = false;
+  while (!run.done) {
+    if (!Session.ExpertOn) {
+      for (const char* line : kEditMenu) PrintLine(line);
+    }
+    InstallCommands(kEditLetters, kEditDefault);
+    DrawStatusLine();
+    RunEditCommand(PromptCommand("Edit Cmd", kEditDefault, DefaultsShown), run);
+  }
+  if (run.aborted) {
+    PrintLine("Aborted!");
+  } else {
+    SaveEmpires();
+    SavePlanets();
+    PrintLine("Saved !");
+  }
+  PrintLine("Returning ...");
+  EndProgramNormally();
+}
