@@ -18,6 +18,9 @@ constexpr size_t kLineLimit = 200;  // a longer line ends at the next character
 constexpr size_t kLocalLineLimit = 255;
 constexpr int kWakeUpMilliseconds = 1000;
 
+// An ended keyboard keeps saying a key is there; it has none to give.
+bool LocalKeyWaiting() { return ConsoleKeyPressed() && !ConsoleKeyboardEnded(); }
+
 bool AcceptedLineCharacter(int c) {
   return (c >= 32 && c <= 126) || c == 8 || c == 9 || c == 10 || c == 13 || c == 19 || c == 24;
 }
@@ -50,7 +53,7 @@ int HandleTypedCharacter(int c) {
 int HandleLocalKey() {
   int key = ConsoleReadKey();
   if (key == 0) {
-    if (ConsoleKeyPressed()) HandleSysopKey(ConsoleReadKey());
+    if (LocalKeyWaiting()) HandleSysopKey(ConsoleReadKey());
     return -1;
   }
   if (key < 0) return -1;
@@ -65,7 +68,7 @@ int WaitForLineCharacter() {
     CheckCarrierWhileWaiting();
     bool anything = false;
     int c = -1;
-    if (ConsoleKeyPressed()) {
+    if (LocalKeyWaiting()) {
       anything = true;
       c = HandleLocalKey();
     }
@@ -191,9 +194,9 @@ void InputRejected(std::string_view what) {
 
 bool KeyHit() {
   if (Settings.LocalMode || !Comm.CharReady()) {
-    if (!ConsoleKeyPressed()) return false;
+    if (!LocalKeyWaiting()) return false;
     int key = ConsoleReadKey();
-    if (key == 0 && ConsoleKeyPressed()) ConsoleReadKey();
+    if (key == 0 && LocalKeyWaiting()) ConsoleReadKey();
     return key >= 0;
   }
   Comm.ReadChar();
@@ -230,13 +233,13 @@ std::string ReadLocalLine() {
   std::string line;
   for (;;) {
     if (ConsoleKeyboardEnded() || ConsoleKeyFd() < 0) EndProgramAbnormally();
-    if (!ConsoleKeyPressed()) {
+    if (!LocalKeyWaiting()) {
       WaitForInput(true);
       continue;
     }
     int key = ConsoleReadKey();
     if (key == 0) {
-      if (ConsoleKeyPressed()) ConsoleReadKey();  // extended keys mean nothing here
+      if (LocalKeyWaiting()) ConsoleReadKey();  // extended keys mean nothing here
     } else if (key == '\r' || key == '\n') {
       WriteLocalLine("");
       return line;

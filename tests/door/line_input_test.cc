@@ -1,5 +1,8 @@
 #include "door/line_input.h"
 
+#include <csignal>
+#include <cstring>
+
 #include "door/terminal_output.h"
 #include "tests/door/door_test_support.h"
 
@@ -178,6 +181,26 @@ TEST_F(LineInputTest, CarrierLossWhileWaitingEndsTheCall) {
         ReadLine();
       },
       "^lost carrier...\r\nsent \n<abnormal exit>\n$");
+}
+
+// With a caller, an ended local keyboard is no reason to stop waiting in
+// poll(): a second later the caller has been looked at only a few times.
+void ReportLooksAndEnd(int) {
+  const char* verdict = Recorder.looks < 10 ? "few looks\n" : "many looks\n";
+  if (write(STDERR_FILENO, verdict, std::strlen(verdict)) < 0) std::_Exit(1);
+  std::_Exit(0);
+}
+
+TEST_F(LineInputTest, EndedLocalKeyboardDoesNotSpinACallersWait) {
+  EXPECT_EXIT(
+      {
+        EndLocalKeyboard();
+        InstallRecordingDriver(false);
+        signal(SIGALRM, ReportLooksAndEnd);
+        alarm(1);
+        ReadLine();
+      },
+      ::testing::ExitedWithCode(0), "^few looks\n$");
 }
 
 TEST_F(LineInputTest, EndOfTheLocalKeyboardEndsALocalProgram) {

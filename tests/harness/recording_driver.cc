@@ -13,9 +13,10 @@ RecordingDriver Recorder;
 
 namespace {
 
-// One byte sits in the pipe while the descriptor should be readable.
+// One byte sits in the pipe while the descriptor should be readable. The
+// pipe is drained each time rather than counted: a death test's child shares
+// it with the test process.
 int signal_pipe[2] = {-1, -1};
-bool signalled = false;
 int keyboard_writer = -1;
 
 void MakePipe(int ends[2], int flags) {
@@ -26,14 +27,10 @@ void UpdateSignal() {
   if (signal_pipe[0] < 0) MakePipe(signal_pipe, O_NONBLOCK | O_CLOEXEC);
   bool wanted = !Recorder.input.empty() || !Recorder.typed.empty() || !Recorder.carrier ||
                 Recorder.hang_up_when_input_ends;
-  if (wanted == signalled) return;
-  char byte = 0;
-  if (wanted) {
-    if (write(signal_pipe[1], "x", 1) != 1) std::abort();
-  } else if (read(signal_pipe[0], &byte, 1) != 1) {
-    std::abort();
+  char bytes[16];
+  while (read(signal_pipe[0], bytes, sizeof bytes) > 0) {
   }
-  signalled = wanted;
+  if (wanted && write(signal_pipe[1], "x", 1) != 1) std::abort();
 }
 
 int keyboard_reader = -1;
@@ -63,6 +60,7 @@ void Close() {
 bool CarrierPresent() { return Recorder.carrier; }
 
 bool CharReady() {
+  ++Recorder.looks;
   if (!Recorder.carrier) return false;
   if (!Recorder.input.empty()) return true;
   if (++Recorder.idle_looks < 2) return false;
