@@ -1,0 +1,223 @@
+#include "door/supervision.h"
+
+#include <string>
+
+#include "door/chat.h"
+#include "door/status_line.h"
+#include "door/sysop_keys.h"
+#include "door/time_limit.h"
+#include "door/terminal_output.h"
+#include "door/text_format.h"
+#include "platform/console.h"
+#include "tests/door/door_test_support.h"
+
+namespace {
+
+struct AbnormalExitTaken {};
+[[noreturn]] void ThrowAbnormalExit() { throw AbnormalExitTaken{}; }
+
+std::string Times(int n, const std::string& text) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+const std::string kBar = "\xB3";
+const std::string kChatOpening = "\r\n\r\n Sysop initiated Chat Mode So, Listen UP!\r\n\r\n";
+
+class SupervisionTest : public DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    Hooks.AbnormalExit = ThrowAbnormalExit;
+  }
+};
+
+TEST_F(SupervisionTest, WarningsInTheLastThreeMinutesLeaveTheCallerAtAPrompt) {
+  struct Case {
+    int minutes_left;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {4, ""},
+      {3, "\r\n   Warning...... You have less than 3 Minutes left!\r\n>"},
+      {2, "\r\n   Urgent....... You have less than 2 Minutes left!\r\n>"},
+      {1, "\r\n   Emergency.... You have less than 1 Minute left!\r\n>"},
+  };
+  for (const Case& c : cases) {
+    WarnTimeLeft(c.minutes_left);
+    EXPECT_EQ(TakeSent(), c.sent) << c.minutes_left;
+  }
+}
+
+TEST_F(SupervisionTest, TimeUpEndsTheCallThroughTheAbnormalExit) {
+  EXPECT_THROW(WarnTimeLeft(0), AbnormalExitTaken);
+  EXPECT_EQ(TakeSent(),
+            "\r\n   *** You ignored the warnings, Time Expired! ***\r\n   .... GoodBye!\r\n");
+}
+
+TEST_F(SupervisionTest, CheckTimeLeftMeasuresTheDeadlineByTheClock) {
+  Session.Deadline = static_cast<int16_t>(MinutesToMidnight() - 2);
+  CheckTimeLeft();
+  EXPECT_EQ(TakeSent(), "\r\n   Urgent....... You have less than 2 Minutes left!\r\n>");
+
+  // A deadline already passed: the call ends at the next line.
+  Session.Deadline = 1440;
+  EXPECT_THROW(CheckTimeLeft(), AbnormalExitTaken);
+}
+
+TEST_F(SupervisionTest, LocalModeNeverWarnsNorExpires) {
+  Settings.LocalMode = true;
+  Session.Deadline = 1440;
+  std::string local = LocalOutput([] { CheckTimeLeft(); });
+  EXPECT_EQ(local, "");
+  EXPECT_EQ(TakeSent(), "");
+}
+
+TEST_F(SupervisionTest, TimeIsUpOnceTheDateHasPassedTheDeadlinesDay) {
+  // A caller who waited at a prompt past the deadline and past midnight does
+  // not get a new day's time.
+  Session.Deadline = -10000;
+  Session.DeadlineDay = static_cast<int16_t>(Today().day % 28 + 1);
+  EXPECT_EQ(MinutesLeftInCall(), 0);
+  EXPECT_THROW(CheckTimeLeft(), AbnormalExitTaken);
+}
+
+TEST_F(SupervisionTest, ComputeTimeLimitSetsTheDeadlineAndItsDay) {
+  Settings.SecondsLeft = 120;
+  ComputeTimeLimit();
+  EXPECT_TRUE(Session.NotEnoughTime);
+
+  Settings.SecondsLeft = 600;
+  int day = Today().day;
+  int16_t minutes = MinutesToMidnight();
+  ComputeTimeLimit();
+  TimeLimit expected = TimeLimitFor(minutes, 600);
+  ASSERT_EQ(Session.NotEnoughTime, expected.NotEnoughTime);
+  if (!expected.NotEnoughTime) {
+    EXPECT_EQ(Session.Deadline, expected.Deadline);
+    EXPECT_EQ(Session.DeadlineDay, day);
+    EXPECT_LE(MinutesLeftInCall(), 10);
+    EXPECT_GE(MinutesLeftInCall(), 9);
+  }
+}
+
+TEST_F(SupervisionTest, BellGoesToTheCallerAndClearingAndOtherKeysDoNot) {
+  struct Case {
+    int code;
+    std::string sent;
+  };
+  const Case cases[] = {{kKeyF5, "\a"}, {kKeyF7, ""}, {60, ""}, {0, ""}};
+  for (const Case& c : cases) {
+    HandleSysopKey(c.code);
+    EXPECT_EQ(TakeSent(), c.sent) << c.code;
+  }
+}
+
+TEST_F(SupervisionTest, EjectTellsTheCallerAndEndsTheCall) {
+  EXPECT_THROW(HandleSysopKey(kKeyF1), AbnormalExitTaken);
+  EXPECT_EQ(TakeSent(), " \r\n \r\nThe Sysop is returning you to the BBS now.\r\n");
+}
+
+TEST_F(SupervisionTest, SnoopToggleTwiceReturnsToItsFirstValue) {
+  std::string on = LocalOutput([] { HandleSysopKey(kKeyF9); });
+  EXPECT_TRUE(Session.SnoopOn);
+  EXPECT_NE(on.find("Snoop On!!!\r\n"), std::string::npos) << on;
+  std::string off = LocalOutput([] { HandleSysopKey(kKeyF9); });
+  EXPECT_FALSE(Session.SnoopOn);
+  EXPECT_NE(off.find("Snoop Off!!\r\n"), std::string::npos) << off;
+  EXPECT_EQ(TakeSent(), "");
+}
+
+TEST_F(SupervisionTest, StatusAreaLeavesTheTextWindowAndCursorAsTheyWere) {
+  // The stream console shows nothing of the status area; what follows it
+  // lands in the text window again, where it was.
+  Settings.LocalMode = true;
+  Settings.UserName = "Zed Player";
+  std::string local = LocalOutput([] {
+    WriteLocalText("abc");
+    DrawStatusLine();
+    WriteLocalText("d");
+  });
+  EXPECT_EQ(local, "abcd");
+}
+
+TEST_F(SupervisionTest, StatusLinesNameTheCallerTheGameAndTheLine) {
+  Session.GameTitle = "Korvane";
+  Session.GameVersion = "2.05";
+  Session.StartTime = "14:05:09";
+  const std::string first_keys =
+      " On<CHAT>Off " + kBar + " F9 Snoop " + kBar + " $$ Quenvardistelmor $$ " + kBar + " ";
+  const std::string second_keys = " F10  " + kBar + "  Esc " + kBar + " F1 Eject " + kBar + "  " +
+                                  "     Korvane     2.05 " + kBar + " On:14:05 Now:14:10:31";
+  struct Case {
+    bool local;
+    int16_t port;
+    std::string user;
+    std::string first;
+    std::string second;
+  };
+  const Case cases[] = {
+      {true, 1, "Zed Player", first_keys + "Zed Player" + Spaces(15), second_keys + "<LOCAL>"},
+      {false, 2, "A Name Longer Than Twenty-Five", first_keys + "A Name Longer Than Twenty",
+       second_keys + "<COM2>"},
+  };
+  for (const Case& c : cases) {
+    Settings.LocalMode = c.local;
+    Settings.CommPort = c.port;
+    Settings.UserName = c.user;
+    StatusLines lines = StatusLineTexts("14:10:31");
+    EXPECT_EQ(lines.First, c.first);
+    EXPECT_EQ(lines.Second, c.second);
+    EXPECT_LE(lines.Second.size(), 79u);  // the last line of the screen must not scroll
+  }
+}
+
+TEST_F(SupervisionTest, ChatMovesAWordThatCrossesTheMarginToTheNextLine) {
+  Session.StackedInput = "ab";
+  FeedCallerInput(std::string(70, 'a') + " bcdefghij");
+  EXPECT_THROW(SysopChat(), AbnormalExitTaken);  // the caller hangs up in the end
+  EXPECT_EQ(TakeSent(), kChatOpening + std::string(70, 'a') + " bcdefghi" + Times(8, "\b \b") +
+                            "\r\nbcdefghij");
+  EXPECT_TRUE(Session.SnoopOn);
+  EXPECT_EQ(Session.StackedInput, "ab");
+}
+
+TEST_F(SupervisionTest, ChatBreaksAWordOfSeventyEightOrMoreAtTheMargin) {
+  FeedCallerInput(std::string(79, 'x') + "y\rz");
+  EXPECT_THROW(SysopChat(), AbnormalExitTaken);
+  EXPECT_EQ(TakeSent(), kChatOpening + std::string(79, 'x') + "\r\n" + "y\r\r\nz");
+}
+
+TEST_F(SupervisionTest, ChatBackspaceTakesTheCharacterOffTheWordThatMayMove) {
+  ChatLine line;
+  for (char c : std::string(70, 'a') + " bcd\befgh") ChatTypeCharacter(line, c);
+  EXPECT_EQ(line.word, "bcefgh");
+  EXPECT_EQ(line.column, 77);
+  TakeSent();
+  ChatTypeCharacter(line, 'i');
+  ChatTypeCharacter(line, 'j');
+  EXPECT_EQ(TakeSent(), Times(8, "\b \b") + "\r\nbcefghij");
+  EXPECT_EQ(line.column, 8);
+}
+
+TEST_F(SupervisionTest, ChatEndsAtTheSysopsEscapeAndRedisplaysTheInterruptedLine) {
+  Session.PromptText = "Main command<-A,[H],Q->?";
+  Session.StackedInput = "L:aa";
+  FeedLocalKeys("hi\x1b");
+  LocalOutput([] { SysopChat(); });
+  EXPECT_EQ(TakeSent(),
+            kChatOpening + "hi" +
+                "\r\n Thanx for listening... Now back to what you were doing when I broke in.\r\n"
+                " Your saved input has been re-displayed for your convenience. \r\n"
+                "\r\nMain command<-A,[H],Q->?L:aa");
+  EXPECT_EQ(Session.StackedInput, "L:aa");
+}
+
+TEST_F(SupervisionTest, ChatLostCarrierIsSaidLocallyAndEndsTheCall) {
+  FeedCallerInput("bye");
+  std::string local = LocalOutput([] { EXPECT_THROW(SysopChat(), AbnormalExitTaken); });
+  EXPECT_TRUE(local.ends_with("bye" "Lost carrier...\r\n")) << local;
+}
+
+}  // namespace
