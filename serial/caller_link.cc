@@ -178,4 +178,19 @@ uint8_t TakeInput(CallerLink& link) {
 
 void AddInput(CallerLink& link, uint8_t byte) { link.Input.push_back(byte); }
 
+bool QueuedCharReady(CallerLink& link, void (*receive)()) {
+  if (!link.Attached) return false;
+  if (!LinkHasInput(link)) receive();
+  return LinkHasInput(link);
+}
+
+uint8_t QueuedReadChar(CallerLink& link, void (*receive)(), bool (*carrier)()) {
+  while (link.Attached) {
+    if (QueuedCharReady(link, receive)) return TakeInput(link);
+    if (!carrier()) break;
+    WaitForInput(link);
+  }
+  return 0;
+}
+
 uint64_t CommOutputWrites() { return write_calls; }

@@ -60,6 +60,11 @@ void QueueOutput(CallerLink& link, uint8_t byte);
 // link is broken (the rest is then dropped).
 void FlushLink(CallerLink& link);
 
+// CharReady and ReadChar of a family that keeps received bytes in the queue:
+// receive moves what is waiting into it, carrier is the family's test.
+bool QueuedCharReady(CallerLink& link, void (*receive)());
+uint8_t QueuedReadChar(CallerLink& link, void (*receive)(), bool (*carrier)());
+
 // The received-byte queue.
 bool LinkHasInput(const CallerLink& link);
 uint8_t TakeInput(CallerLink& link);

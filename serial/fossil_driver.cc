@@ -162,21 +162,10 @@ bool FossilCarrierPresent() {
   return false;
 }
 
-bool FossilCharReady() {
-  if (!fossil.Open) return false;
-  if (!LinkHasInput(fossil.Link)) Receive();
-  return LinkHasInput(fossil.Link);
-}
+bool FossilCharReady() { return fossil.Open && QueuedCharReady(fossil.Link, Receive); }
 
 uint8_t FossilReadChar() {
-  while (fossil.Open) {
-    if (LinkHasInput(fossil.Link)) return TakeInput(fossil.Link);
-    Receive();
-    if (LinkHasInput(fossil.Link)) continue;
-    if (!FossilCarrierPresent()) break;
-    WaitForInput(fossil.Link);
-  }
-  return 0;
+  return fossil.Open ? QueuedReadChar(fossil.Link, Receive, FossilCarrierPresent) : 0;
 }
 
 void FossilSendChar(uint8_t byte) {

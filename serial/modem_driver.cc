@@ -91,21 +91,10 @@ bool ModemCarrierPresent() {
   return LinkCarrier(modem.Link, LinkHasInput(modem.Link));
 }
 
-bool ModemCharReady() {
-  if (!modem.Open) return false;
-  if (!LinkHasInput(modem.Link)) Receive();
-  return LinkHasInput(modem.Link);
-}
+bool ModemCharReady() { return modem.Open && QueuedCharReady(modem.Link, Receive); }
 
 uint8_t ModemReadChar() {
-  while (modem.Open) {
-    if (LinkHasInput(modem.Link)) return TakeInput(modem.Link);
-    Receive();
-    if (LinkHasInput(modem.Link)) continue;
-    if (!ModemCarrierPresent()) break;
-    WaitForInput(modem.Link);
-  }
-  return 0;
+  return modem.Open ? QueuedReadChar(modem.Link, Receive, ModemCarrierPresent) : 0;
 }
 
 void ModemSendChar(uint8_t byte) {
