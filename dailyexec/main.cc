@@ -11,6 +11,7 @@
 #include "model/game_day.h"
 #include "model/game_directory.h"
 #include "model/game_model_setup.h"
+#include "model/game_parameters.h"
 #include "model/parameter_file.h"
 #include "platform/random.h"
 #include "serial/comm_driver.h"
@@ -25,9 +26,12 @@ int main(int argc, char* argv[]) {
   ReadGameDay();
   ReadDoorSettings(argc, argv);
   ReadGameParameters();
+  // The sysop watches the run on the local screen as the game's set-up asks;
+  // no key is read during the run, so the choice cannot change later.
+  Session.SnoopOn = Parameters.SnoopInit;
   ComputeTimeLimit();
   if (!Settings.LocalMode) Comm.OpenPort();
-  HoldGameDirectory();
+  HoldGameDirectory(!Settings.LocalMode);
   LoadEmpires();
   LoadPlanets();
   RunDailyMaintenance();

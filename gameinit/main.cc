@@ -4,6 +4,7 @@
 #include "gameinit/galaxy_creation.h"
 #include "model/file_names.h"
 #include "model/game_day.h"
+#include "model/game_directory.h"
 #include "model/game_model_setup.h"
 #include "model/parameter_file.h"
 #include "platform/console.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
   SetFileNames();
   ReadDoorSettings(argc, argv);
   ReadGameParameters();
+  HoldGameDirectory(false);
   CreateGameDayFile();
   CreateGalaxy();
   ExitProgram(0);

@@ -2,13 +2,26 @@
 
 #include "door/door_session.h"
 #include "door/terminal_output.h"
+#include "platform/console.h"
 #include "platform/game_lock.h"
+#include "platform/program_exit.h"
 
-void HoldGameDirectory() {
+namespace {
+
+constexpr const char* kInUseLines[] = {"", " This game is in use on another node right now.",
+                                       " Please try again in a few minutes.", ""};
+
+}  // namespace
+
+void HoldGameDirectory(bool caller_connected) {
   if (AcquireGameLock(kGameLockWaitSeconds)) return;
-  PrintLine("");
-  PrintLine(" This game is in use on another node right now.");
-  PrintLine(" Please try again in a few minutes.");
-  PrintLine("");
-  EndProgramNormally();
+  for (const char* line : kInUseLines) {
+    if (caller_connected) {
+      PrintLine(line);
+    } else {
+      ConsoleWriteLine(line);
+    }
+  }
+  if (caller_connected) EndProgramNormally();
+  ExitProgram(0);
 }

@@ -6,6 +6,6 @@
 inline constexpr int kGameLockWaitSeconds = 5;
 
 // Takes the game directory's lock, waiting a few seconds for another node.
-// When it stays busy: says so (to the caller too, once the port is open),
+// When it stays busy: says so, to the caller as well when one is connected,
 // changes nothing and ends the program with exit code 0.
-void HoldGameDirectory();
+void HoldGameDirectory(bool caller_connected = false);

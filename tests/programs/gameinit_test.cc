@@ -49,7 +49,7 @@ const char kMissingRankLines[] =
 
 // The files of a game, in directory order.
 const std::vector<std::string> kGameFiles = {
-    "korvadat.txt", "korvae.dat", "korvaes.dat", "korvam.dat", "korvam.dnw", "korvao.dat",
+    "korvadat.txt", "korvae.dat", "korvaes.dat", "korvam.dat", "korvam.dnw", "korvane.lck", "korvao.dat",
     "korvao.dnw",   "korvap.dat", "korvaps.dat", "korvar.dat", "korvar.dnw", "kvrank.txt"};
 
 struct Placed {
@@ -363,7 +363,7 @@ TEST_F(GameinitTest, FileThatCannotBeCreatedEndsTheRun) {
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(ListDirectory(dir.path),
             (std::vector<std::string>{"KorvaPrm.Txt", "korvadat.txt", "korvae.dat", "korvam.dat",
-                                      "korvam.dnw", "korvao.dat", "korvao.dnw", "korvar.dat",
+                                      "korvam.dnw", "korvane.lck", "korvao.dat", "korvao.dnw", "korvar.dat",
                                       "korvar.dnw", "user.inf"}));
 }
 
