@@ -130,6 +130,10 @@ TEST_F(PromptsTest, PageQueryLeavesTheMenuLettersAsTheyWere) {
   EXPECT_EQ(Session.CommandSet, MakeCharSet("ABHQ"));
 }
 
+TEST_F(PromptsTest, CallerWhoHangsUpAtTheEndOfATextIsNotWaitedForEver) {
+  EXPECT_ABNORMAL_EXIT(WaitEndOfText(), "^lost carrier...\r\n<abnormal exit>\n$");
+}
+
 // Text files.
 
 class TextFileTest : public DoorTest {
