@@ -23,6 +23,8 @@ void HandleSysopKey(int second_code);
 // Ends the call at the sysop's request; never returns.
 [[noreturn]] void EjectCaller();
 
+// The sysop's chat with the caller, until the sysop's Escape; snooping stays
+// on afterwards and the line the caller was typing is shown again.
 void SysopChat();
 
 // Draws the two-line status area on the local screen (only when snooping or

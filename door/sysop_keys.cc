@@ -18,8 +18,10 @@ struct SysopKey {
 };
 
 constexpr SysopKey kSysopKeys[] = {
-    {.code = kKeyF1, .action = EjectCaller},   {.code = kKeyF5, .action = RingBell},
-    {.code = kKeyF7, .action = ClearLocalWindow}, {.code = kKeyF9, .action = ToggleSnoop},
+    {.code = kKeyF1, .action = EjectCaller},
+    {.code = kKeyF5, .action = RingBell},
+    {.code = kKeyF7, .action = ClearLocalWindow},
+    {.code = kKeyF9, .action = ToggleSnoop},
     {.code = kKeyF10, .action = SysopChat},
 };
 

@@ -37,7 +37,7 @@ void FreeUtilityMenuTexts() {
 void RunRegisteredEntry(char letter) {
   for (const UtilityEntry& entry : UtilityMenus.Entries) {
     if (entry.Letter == letter) {
-      entry.Routine();
+      if (entry.Routine) entry.Routine();
       return;
     }
   }

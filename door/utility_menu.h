@@ -10,7 +10,7 @@
 #include "door/menu_text.h"
 
 struct UtilityEntry {
-  char Letter = 0;             // upper case
+  char Letter = 0;  // upper case
   void (*Routine)() = nullptr;
 };
 

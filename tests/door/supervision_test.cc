@@ -3,11 +3,12 @@
 #include <string>
 
 #include "door/chat.h"
+#include "door/line_input.h"
 #include "door/status_line.h"
 #include "door/sysop_keys.h"
-#include "door/time_limit.h"
 #include "door/terminal_output.h"
 #include "door/text_format.h"
+#include "door/time_limit.h"
 #include "platform/console.h"
 #include "tests/door/door_test_support.h"
 
@@ -24,6 +25,8 @@ std::string Times(int n, const std::string& text) {
 
 const std::string kBar = "\xB3";
 const std::string kChatOpening = "\r\n\r\n Sysop initiated Chat Mode So, Listen UP!\r\n\r\n";
+const std::string kChatClosing =
+    "\r\n Thanx for listening... Now back to what you were doing when I broke in.\r\n";
 
 class SupervisionTest : public DoorTest {
  protected:
@@ -206,18 +209,37 @@ TEST_F(SupervisionTest, ChatEndsAtTheSysopsEscapeAndRedisplaysTheInterruptedLine
   Session.StackedInput = "L:aa";
   FeedLocalKeys("hi\x1b");
   LocalOutput([] { SysopChat(); });
-  EXPECT_EQ(TakeSent(),
-            kChatOpening + "hi" +
-                "\r\n Thanx for listening... Now back to what you were doing when I broke in.\r\n"
-                " Your saved input has been re-displayed for your convenience. \r\n"
-                "\r\nMain command<-A,[H],Q->?L:aa");
+  EXPECT_EQ(TakeSent(), kChatOpening + "hi" + kChatClosing +
+                            " Your saved input has been re-displayed for your convenience. \r\n"
+                            "\r\nMain command<-A,[H],Q->?L:aa");
   EXPECT_EQ(Session.StackedInput, "L:aa");
+}
+
+TEST_F(SupervisionTest, ChatTakesTheBellAndEjectKeysAndIgnoresTheOthers) {
+  const std::string kF1 = "\x1bOP", kF5 = "\x1b[15~", kF9 = "\x1b[20~";
+  FeedLocalKeys("a" + kF5 + kF9 + "b\x1b");
+  LocalOutput([] { SysopChat(); });
+  EXPECT_EQ(TakeSent(), kChatOpening + "a\ab" + kChatClosing + "\r\n");
+  EXPECT_TRUE(Session.SnoopOn);
+
+  FeedLocalKeys("a" + kF1);
+  LocalOutput([] { EXPECT_THROW(SysopChat(), AbnormalExitTaken); });
+  EXPECT_TRUE(TakeSent().ends_with("a \r\n \r\nThe Sysop is returning you to the BBS now.\r\n"));
+}
+
+TEST_F(SupervisionTest, F10WhileALineIsReadChatsAndThenTheLineGoesOn) {
+  Session.PromptText = "Cmd?";
+  FeedLocalKeys("\x1b[21~hi\x1b");
+  TypeWhenAsked("aa\r");
+  LocalOutput([] { ReadLine(); });
+  EXPECT_EQ(Session.StackedInput, "aa");
+  EXPECT_EQ(TakeSent(), kChatOpening + "hi" + kChatClosing + "\r\nCmd?aa\r\r\n");
 }
 
 TEST_F(SupervisionTest, ChatLostCarrierIsSaidLocallyAndEndsTheCall) {
   FeedCallerInput("bye");
   std::string local = LocalOutput([] { EXPECT_THROW(SysopChat(), AbnormalExitTaken); });
-  EXPECT_TRUE(local.ends_with("bye" "Lost carrier...\r\n")) << local;
+  EXPECT_TRUE(local.ends_with("byeLost carrier...\r\n")) << local;
 }
 
 }  // namespace
