@@ -30,7 +30,13 @@ int main(int argc, char* argv[]) {
   // no key is read during the run, so the choice cannot change later.
   Session.SnoopOn = Parameters.SnoopInit;
   ComputeTimeLimit();
-  if (!Settings.LocalMode) Comm.OpenPort();
+  if (!Settings.LocalMode) {
+    OpenCallerPort(Settings.CommRoutines,
+                   {Settings.CommPort, Settings.BaudText, Settings.FlowControl});
+  }
+  // The run needs nothing from the caller: one who hangs up must not leave
+  // the game half-advanced, so the run completes without him.
+  Session.CallerMayLeave = true;
   HoldGameDirectory(!Settings.LocalMode);
   LoadEmpires();
   LoadPlanets();

@@ -48,6 +48,12 @@ struct DoorSession {
   int16_t DeadlineDay = 0;  // day of the month of the deadline; 0 before it is computed
   bool NotEnoughTime = false;
 
+  // Work that must be finished once begun (the maintenance run) sets
+  // CallerMayLeave: a caller who hangs up is then let go, what was meant for
+  // him is dropped and the program carries on. CallerGone records that he left.
+  bool CallerMayLeave = false;
+  bool CallerGone = false;
+
   // Status-line texts, max 20 each.
   std::string GameTitle;
   std::string GameVersion;

@@ -18,11 +18,15 @@ constexpr std::array<int, 8> kAnsiColour{30, 34, 32, 36, 31, 35, 33, 37};
 // Attribute suffix by foreground number divided by 8.
 constexpr std::array<const char*, 4> kAnsiAttribute{"", ";1", ";5", ";1;5"};
 
-// One carrier check per output call; a lost caller ends the call here.
+// One carrier check per output call; a lost caller ends the call here,
+// unless the program may go on without him.
 void SendToCaller(std::string_view text, bool line_end, std::string_view lost_message) {
+  if (Session.CallerGone) return;
   if (!Comm.CarrierPresent()) {
     WriteLocalLine(lost_message);
-    EndProgramAbnormally();
+    if (!Session.CallerMayLeave) EndProgramAbnormally();
+    Session.CallerGone = true;
+    return;
   }
   for (char c : text) Comm.SendChar(static_cast<uint8_t>(c));
   if (line_end) {
