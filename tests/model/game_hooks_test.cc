@@ -1,0 +1,129 @@
+// The game's side of the framework: its hooks and its two utility entries.
+#include "model/game_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include "door/hooks.h"
+#include "door/utility_menu.h"
+#include "model/data_base.h"
+#include "model/game_parameters.h"
+#include "model/record_layouts.h"
+#include "tests/door/door_test_support.h"
+#include "tests/model/game_directory.h"
+
+namespace {
+
+class GameHooksTest : public DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    RegisterGameHooks();
+    Parameters = GameParameters{};
+    Parameters.NumEmp = 3;
+    Empires = {};
+    for (int e = 1; e <= 3; ++e) Empires[e].EmpireNumber = static_cast<int16_t>(e);
+    Empires[2].SlotFree = false;
+    Empires[2].Name = "The Second";
+    CurrentEmpire = 2;
+    StartUtilityMenu();
+    RegisterGameUtilityEntries();
+  }
+  void TearDown() override { CurrentEmpire = 0; }
+
+  // Runs the utility entry of the letter with the caller typing `answer`.
+  void RunEntry(char letter, const std::string& answer) {
+    for (const UtilityEntry& entry : UtilityMenus.Entries) {
+      if (entry.Letter == letter) {
+        TypeWhenAsked(answer);
+        entry.Routine();
+        return;
+      }
+    }
+    FAIL() << "no utility entry " << letter;
+  }
+};
+
+TEST_F(GameHooksTest, ToggleExpertSpeaksOnlyWhenTurnedOn) {
+  Hooks.ToggleExpert();
+  EXPECT_TRUE(Session.ExpertOn);
+  EXPECT_TRUE(Empires[2].ExpertMode);
+  EXPECT_EQ(TakeSent(), "Expert mode ON!\r\n");
+  Hooks.ToggleExpert();
+  EXPECT_FALSE(Session.ExpertOn);
+  EXPECT_FALSE(Empires[2].ExpertMode);
+  EXPECT_EQ(TakeSent(), "");
+}
+
+TEST_F(GameHooksTest, ToggleAnsiStoresTheChoice) {
+  Hooks.ToggleAnsi();
+  EXPECT_TRUE(Empires[2].AnsiMode);
+  EXPECT_NE(TakeSent().find("ANSI mode ON!\r\n"), std::string::npos);
+  Hooks.ToggleAnsi();
+  EXPECT_FALSE(Empires[2].AnsiMode);
+  EXPECT_NE(TakeSent().find("ANSI mode OFF!\r\n"), std::string::npos);
+}
+
+TEST_F(GameHooksTest, EmpireActiveAndTheOtherQueries) {
+  struct Case {
+    int16_t empire;
+    bool ok_before, ok_after;
+  } cases[] = {{2, true, true}, {2, false, false}, {1, true, false}, {0, true, false}, {4, true, false}};
+  for (const Case& c : cases) {
+    bool ok = c.ok_before;
+    Hooks.EmpireActive(c.empire, ok);
+    EXPECT_EQ(ok, c.ok_after) << c.empire << " " << c.ok_before;
+  }
+  GameDay = 7;
+  EXPECT_EQ(Hooks.CurrentPlayer(), 2);
+  EXPECT_EQ(Hooks.EmpireCount(), 3);
+  EXPECT_EQ(Hooks.CurrentDay(), 7);
+  EXPECT_EQ(Hooks.CurrentEmpireName(), "The Second");
+  EXPECT_EQ(Hooks.EmpireName(2), "The Second");
+}
+
+TEST_F(GameHooksTest, WidthsOfferTheStandardWhileNotChosen) {
+  RunEntry('V', "\r");
+  EXPECT_EQ(Empires[2].ViewWidth, 11);
+  std::string sent = TakeSent();
+  EXPECT_NE(sent.find("View Width"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("[11]"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("  View Size reset.\r\n"), std::string::npos) << sent;
+
+  RunEntry('M', "\r");
+  EXPECT_EQ(Empires[2].MapWidth, 80);
+  sent = TakeSent();
+  EXPECT_NE(sent.find("[80]"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("  Map Width reset.\r\n"), std::string::npos) << sent;
+
+  RunEntry('M', "132\r");  // a chosen width is offered next time
+  EXPECT_EQ(Empires[2].MapWidth, 132);
+  TakeSent();
+  RunEntry('M', "\r");
+  EXPECT_NE(TakeSent().find("[132]"), std::string::npos);
+  EXPECT_EQ(Empires[2].MapWidth, 132);
+}
+
+class GameAbnormalExitTest : public DataBaseDirectoryTest {};
+
+TEST_F(GameAbnormalExitTest, SavesPlanetsThenEmpiresAndEndsWithZero) {
+  Parameters.NumEmp = 2;
+  Parameters.NumPlan = 2;
+  Settings = DoorSettings{};
+  Settings.LocalMode = true;
+  for (int e = 1; e <= 2; ++e) Empires[e].EmpireNumber = static_cast<int16_t>(e);
+  Planets[1].Id = "AA";
+  Planets[2].Id = "AB";
+  Planets[2].Ships = 321;
+  EXPECT_EXIT(
+      {
+        ConsoleToStandardError();
+        GameAbnormalExit();
+      },
+      ::testing::ExitedWithCode(0), ExactOutput("Data saved after Abnormal Exit! \r\n"));
+  ASSERT_EQ(Get("korvap.dat").size(), 2u * 59);
+  ASSERT_EQ(Get("korvae.dat").size(), 2u * 187);
+  Bytes planets = Get("korvap.dat");
+  EXPECT_EQ(planets[59 + 52] | planets[59 + 53] << 8, 321);
+}
+
+}  // namespace
