@@ -1,0 +1,191 @@
+// socat plays the BBS: it answers a telnet caller on a TCP port and hands him
+// to a door the way each comm-routines family expects (a modem's pty, the
+// door's standard input and output on a pty, a socket passed by number).
+// Debian's telnet client is the caller.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/harness/child_process.h"
+#include "tests/harness/fd_io.h"
+#include "tests/harness/program_runner.h"
+#include "tests/harness/scratch_files.h"
+
+namespace {
+
+const std::string kProbe = ProgramPath("serial_door_probe");
+
+int FreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+ChildProcess Exec(std::vector<std::string> args, int stdin_fd, int stdout_fd,
+                  const std::vector<int>& close_in_child = {}) {
+  return StartChild(
+      [args]() mutable {
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        return 127;
+      },
+      stdin_fd, stdout_fd, close_in_child);
+}
+
+// The BBS on a free port and a caller connected to it.
+struct Call {
+  ChildProcess bbs;
+  ChildProcess caller;
+  int keyboard = -1;  // what the caller types
+  int screen = -1;    // what the caller's telnet shows
+
+  explicit Call(const std::string& door_address) {
+    int port = FreePort();
+    bbs = Exec({"socat", "-d", "-d", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
+                door_address},
+               -1, -1);
+    ReadUntil(bbs.err_fd, "listening on");
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    caller = Exec({"telnet", "127.0.0.1", std::to_string(port)}, in[0], out[1], {in[1], out[0]});
+    close(in[0]);
+    close(out[1]);
+    keyboard = in[1];
+    screen = out[0];
+  }
+
+  // The call is over: the door has ended it, or hang_up drops the caller's
+  // connection (his telnet goes away). Both programs must end.
+  std::pair<ChildResult, ChildResult> End(bool hang_up = false) {
+    if (hang_up) kill(caller.pid, SIGKILL);
+    if (keyboard >= 0) close(keyboard);
+    keyboard = -1;
+    ReadQuiet(screen, 300);
+    ChildResult telnet = WaitChild(caller, 5000);
+    ChildResult socat = WaitChild(bbs, 5000);
+    close(screen);
+    return {telnet, socat};
+  }
+};
+
+struct Family {
+  const char* routines;
+  std::string door_address;  // socat's second address; empty: a modem's pty
+};
+
+std::vector<Family> Families(const std::string& modem_link) {
+  return {
+      {"Inter", "PTY,link=" + modem_link + ",rawer,wait-slave"},
+      {"Fossil", "EXEC:" + kProbe + " Fossil,pty,setsid,ctty"},
+      {"Modem", "EXEC:" + kProbe + " Modem --socket-fd 3,fdin=3,fdout=3"},
+  };
+}
+
+// For the UART family the test opens the pty as a modem line would be and
+// starts the door on it; the BBS starts the other two itself.
+struct ModemLine {
+  int hold = -1;
+  explicit ModemLine(const std::string& link) {
+    for (int i = 0; i < 100 && hold < 0; ++i) {
+      hold = open(link.c_str(), O_RDWR | O_NOCTTY);
+      if (hold < 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~ModemLine() {
+    if (hold >= 0) close(hold);
+  }
+};
+
+class BbsEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"KORVANE_SOCKET_FD", "KORVANE_CONNECT", "KORVANE_COM1"}) unsetenv(name);
+  }
+  ScratchDirectory dir_;
+};
+
+// The UART family's door is started by the test on the modem's pty, held open
+// as a modem line would be; the BBS starts the other two itself.
+struct Door {
+  ChildProcess process;
+  bool started = false;
+  void Start(const Family& family, const std::string& modem_link, ModemLine& line) {
+    if (family.routines != std::string("Inter") || line.hold < 0) return;
+    setenv("KORVANE_COM1", modem_link.c_str(), 1);
+    process = Exec({kProbe, "Inter"}, -1, -1);
+    unsetenv("KORVANE_COM1");
+    started = true;
+  }
+};
+
+TEST_F(BbsEndToEnd, ACallerTypesALineThroughEachFamily) {
+  for (const Family& family : Families(dir_.PathOf("com1"))) {
+    Call call(family.door_address);
+    std::optional<ModemLine> line;
+    if (family.routines == std::string("Inter")) line.emplace(dir_.PathOf("com1"));
+    Door door;
+    if (line) door.Start(family, dir_.PathOf("com1"), *line);
+    std::string screen = ReadUntil(call.screen, "Type a line: ");
+    WriteAll(call.keyboard, "hellx\x7fo there\n");  // telnet sends the Enter as CR LF
+    screen += ReadUntil(call.screen, "You typed: hello there\n");
+    EXPECT_NE(screen.find("Korvane serial probe\nType a line: hellx\bo there\nYou typed: hello there\n"),
+              std::string::npos)
+        << family.routines << ": " << screen;
+    if (door.started) {
+      ChildResult result = WaitChild(door.process, 5000);
+      EXPECT_EQ(result.exit_code, 0);
+      EXPECT_EQ(result.err, "");
+    }
+    line.reset();
+    auto [telnet, socat] = call.End();
+    EXPECT_FALSE(telnet.timed_out || socat.timed_out) << family.routines;
+    EXPECT_EQ(screen.find("Fossil"), std::string::npos) << "local lines reached the caller";
+    if (family.routines == std::string("Fossil")) {
+      EXPECT_NE(socat.err.find(" Fossil Open: No Flow Control in use"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(BbsEndToEnd, ACallerWhoHangsUpEndsTheDoorPromptly) {
+  for (const Family& family : Families(dir_.PathOf("com1"))) {
+    Call call(family.door_address);
+    std::optional<ModemLine> line;
+    if (family.routines == std::string("Inter")) line.emplace(dir_.PathOf("com1"));
+    Door door;
+    if (line) door.Start(family, dir_.PathOf("com1"), *line);
+    ReadUntil(call.screen, "Type a line: ");
+    line.reset();
+    auto [telnet, socat] = call.End(true);
+    EXPECT_FALSE(socat.timed_out) << family.routines;
+    // The door's standard error is the BBS's, unless the test started it.
+    std::string door_lines = socat.err;
+    if (door.started) {
+      ChildResult result = WaitChild(door.process, 5000);
+      EXPECT_FALSE(result.timed_out);
+      EXPECT_EQ(result.exit_code, 3);
+      door_lines = result.err;
+    }
+    EXPECT_NE(door_lines.find("probe: carrier lost"), std::string::npos) << family.routines << door_lines;
+  }
+}
+
+}  // namespace
