@@ -32,6 +32,11 @@ void SortEmpireWord(int16_t EmpireSortEntry::*word, int16_t EmpireRecord::*key, 
 }  // namespace
 
 void BuildPlanetOrder() {
+  SortPlanetOrder();
+  SavePlanetOrder();
+}
+
+void SortPlanetOrder() {
   const int count = PlanetCount();
   for (int k = 1; k <= count; ++k) {
     PlanetOrder[k] = PlanetSortEntry{Planets[k].Id, Planets[k].X, Planets[k].Y};
@@ -45,8 +50,9 @@ void BuildPlanetOrder() {
     }
     std::swap(PlanetOrder[i], PlanetOrder[m]);
   }
-  WriteList(FileNames.PlanetOrderFileName, count, PlanetOrder);
 }
+
+void SavePlanetOrder() { WriteList(FileNames.PlanetOrderFileName, PlanetCount(), PlanetOrder); }
 
 void BuildEmpireOrder() {
   const int count = EmpireCount();

@@ -4,6 +4,10 @@
 
 // The planets by row, then column, both ascending (gameinit, once).
 void BuildPlanetOrder();
+// Its two halves: the sort in memory, and the list written to its file
+// (sysedit, after the sysop moved planets).
+void SortPlanetOrder();
+void SavePlanetOrder();
 
 // For each position k: empire k, and the empires by ships, by production and
 // by planets, each descending, over the empires up to the last one in play;

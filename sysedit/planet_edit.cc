@@ -7,6 +7,7 @@
 #include "model/data_base.h"
 #include "model/planet_id.h"
 #include "model/planet_prompts.h"
+#include "model/sorted_lists.h"
 #include "sysedit/sysop_editor.h"
 
 namespace {
@@ -15,6 +16,13 @@ const CharSet kPlanetEditLetters = MakeCharSet("ABCDEFGHQZ");
 constexpr char kPlanetEditDefault = 'Q';
 
 int16_t AskValue(const char* label) { return PromptNumber(label, 0, DefaultsHidden); }
+
+// The map is drawn from the planet list, so a moved planet takes its new
+// place in it at once.
+void MovePlanet(int16_t& coordinate, const char* label) {
+  coordinate = AskValue(label);
+  SortPlanetOrder();
+}
 
 // An unowned planet is nobody's and nameless; it keeps one day's ships.
 void ToggleUnowned(PlanetRecord& planet) {
@@ -32,8 +40,8 @@ struct PlanetField {
 
 const PlanetField kPlanetFields[] = {
     {.letter = 'A', .edit = [](PlanetRecord& p) { AskName("Planet.", p.Name); }},
-    {.letter = 'B', .edit = [](PlanetRecord& p) { p.X = AskValue("Xval"); }},
-    {.letter = 'C', .edit = [](PlanetRecord& p) { p.Y = AskValue("Yval"); }},
+    {.letter = 'B', .edit = [](PlanetRecord& p) { MovePlanet(p.X, "Xval"); }},
+    {.letter = 'C', .edit = [](PlanetRecord& p) { MovePlanet(p.Y, "Yval"); }},
     {.letter = 'D', .edit = [](PlanetRecord& p) { p.Owner = AskValue("Own"); }},
     {.letter = 'E', .edit = [](PlanetRecord& p) { p.Production = AskValue("Prod"); }},
     {.letter = 'F', .edit = [](PlanetRecord& p) { p.Ships = AskValue("Pop"); }},

@@ -1,5 +1,7 @@
 #include "sysedit/sysop_editor.h"
 
+#include <vector>
+
 #include "door/door_session.h"
 #include "door/door_settings.h"
 #include "door/hooks.h"
@@ -7,8 +9,11 @@
 #include "door/supervision.h"
 #include "door/terminal_output.h"
 #include "model/data_base.h"
+#include "model/file_names.h"
 #include "model/game_day.h"
 #include "model/game_directory.h"
+#include "model/record_file.h"
+#include "model/sorted_lists.h"
 #include "model/standings.h"
 #include "platform/console.h"
 
@@ -73,12 +78,34 @@ void BecomeLocalSession() {
 }
 
 void LoadGame() {
-  HoldGameDirectory();
+  HoldGameDirectory(false);  // nobody on a line to tell
   ReadGameDay();
   LoadEmpires();
   LoadPlanets();
   LoadPlanetOrder();
   LoadEmpireOrder();
+}
+
+// Whether the sysop moved planets: the list in memory was sorted again and
+// no longer matches its file.
+bool PlanetOrderChanged() {
+  const std::vector<PlanetSortEntry> on_disk =
+      DecodeRecords<PlanetSortEntry>(ReadWholeFile(FileNames.PlanetOrderFileName));
+  if (on_disk.size() != static_cast<size_t>(PlanetCount())) return true;
+  for (int k = 1; k <= PlanetCount(); ++k) {
+    const PlanetSortEntry& was = on_disk[k - 1];
+    const PlanetSortEntry& now = PlanetOrder[k];
+    if (was.Id != now.Id || was.X != now.X || was.Y != now.Y) return true;
+  }
+  return false;
+}
+
+// The data bases, and the planet list when planets moved, so that later
+// maps show them where they are.
+void SaveEdits() {
+  SaveEmpires();
+  SavePlanets();
+  if (PlanetOrderChanged()) SavePlanetOrder();
 }
 
 void RunEditCommand(char letter, EditorRun& run) {
@@ -110,8 +137,7 @@ void SysopEditor() {
   if (run.aborted) {
     PrintLine("Aborted!");
   } else {
-    SaveEmpires();
-    SavePlanets();
+    SaveEdits();
     PrintLine("Saved !");
   }
   PrintLine("Returning ...");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,4 +80,25 @@ TEST_F(FilesTest, MissingFileIsFatalWithNameOperationAndReason) {
               "cannot open \"korvae.dat\": No such file or directory");
   EXPECT_EXIT((dup2(2, 1), AppendToFile("korvar.dat", Bytes{1})), ::testing::ExitedWithCode(2),
               "cannot open \"korvar.dat\": No such file");
+}
+
+TEST_F(FilesTest, WriteThatMayFailHandsBackWhatStoppedIt) {
+  const Bytes map{'m', 'a', 'p'};
+  FileFailure ok = TryWriteWholeFile("Map.Txt", map);
+  EXPECT_EQ(ok.errno_value, 0);
+  EXPECT_EQ(ReadWholeFile("map.txt"), map);
+
+  FileFailure missing_dir = TryWriteWholeFile("no/such/map.txt", map);
+  EXPECT_EQ(missing_dir.operation, "create");
+  EXPECT_EQ(missing_dir.errno_value, ENOENT);
+
+  // The temporary is made, then cannot replace a directory: it is removed.
+  fs::create_directory("maps");
+  FileFailure onto_dir = TryWriteWholeFile("maps", map);
+  EXPECT_EQ(onto_dir.operation, "replace");
+  EXPECT_NE(onto_dir.errno_value, 0);
+  EXPECT_TRUE(fs::is_directory("maps"));
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(".")) entries += entry.path() != "./maps";
+  EXPECT_EQ(entries, 1);  // Map.Txt alone
 }
