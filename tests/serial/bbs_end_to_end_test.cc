@@ -87,21 +87,18 @@ struct Call {
   }
 };
 
+// How the door meets the caller: started by the BBS on its standard input
+// and output or on a socket; started by the test on the pty the BBS made as a
+// modem line, held open as a modem keeps its line; or started by the test and
+// connecting back to a port the BBS listens on for it.
+enum class DoorStart { ByBbs, OnModemLine, ConnectingBack };
+
 struct Family {
-  const char* routines;
-  std::string door_address;  // socat's second address; empty: a modem's pty
+  const char* name;
+  std::string door_address;  // socat's second address
+  DoorStart start;
 };
 
-std::vector<Family> Families(const std::string& modem_link) {
-  return {
-      {"Inter", "PTY,link=" + modem_link + ",rawer,wait-slave"},
-      {"Fossil", "EXEC:" + kProbe + " Fossil,pty,setsid,ctty"},
-      {"Modem", "EXEC:" + kProbe + " Modem --socket-fd 3,fdin=3,fdout=3"},
-  };
-}
-
-// For the UART family the test opens the pty as a modem line would be and
-// starts the door on it; the BBS starts the other two itself.
 struct ModemLine {
   int hold = -1;
   explicit ModemLine(const std::string& link) {
@@ -115,76 +112,90 @@ struct ModemLine {
   }
 };
 
+// A door the test starts itself.
+struct Door {
+  std::optional<ModemLine> line;
+  ChildProcess process;
+  bool started = false;
+
+  Door(const Family& family, Call& call, const std::string& modem_link, int back_port) {
+    if (family.start == DoorStart::OnModemLine) {
+      line.emplace(modem_link);
+      setenv("KORVANE_COM1", modem_link.c_str(), 1);
+      process = Exec({kProbe, "Inter"}, -1, -1);
+      unsetenv("KORVANE_COM1");
+      started = true;
+    } else if (family.start == DoorStart::ConnectingBack) {
+      std::string address = "127.0.0.1:" + std::to_string(back_port);
+      ReadUntil(call.bbs.err_fd, "listening on AF=2 " + address);
+      process = Exec({kProbe, "Modem", "--connect", address}, -1, -1);
+      started = true;
+    }
+  }
+};
+
 class BbsEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"KORVANE_SOCKET_FD", "KORVANE_CONNECT", "KORVANE_COM1"}) unsetenv(name);
+    back_port_ = FreePort();
+    families_ = {
+        {"Inter", "PTY,link=" + ModemLink() + ",rawer,wait-slave", DoorStart::OnModemLine},
+        {"Fossil", "EXEC:" + kProbe + " Fossil,pty,setsid,ctty", DoorStart::ByBbs},
+        {"Modem, socket passed", "EXEC:" + kProbe + " Modem --socket-fd 3,fdin=3,fdout=3", DoorStart::ByBbs},
+        {"Modem, connecting back", "TCP-LISTEN:" + std::to_string(back_port_) + ",bind=127.0.0.1,reuseaddr",
+         DoorStart::ConnectingBack},
+    };
   }
-  ScratchDirectory dir_;
-};
+  std::string ModemLink() const { return dir_.PathOf("com1"); }
 
-// The UART family's door is started by the test on the modem's pty, held open
-// as a modem line would be; the BBS starts the other two itself.
-struct Door {
-  ChildProcess process;
-  bool started = false;
-  void Start(const Family& family, const std::string& modem_link, ModemLine& line) {
-    if (family.routines != std::string("Inter") || line.hold < 0) return;
-    setenv("KORVANE_COM1", modem_link.c_str(), 1);
-    process = Exec({kProbe, "Inter"}, -1, -1);
-    unsetenv("KORVANE_COM1");
-    started = true;
-  }
+  ScratchDirectory dir_;
+  int back_port_ = 0;
+  std::vector<Family> families_;
 };
 
 TEST_F(BbsEndToEnd, ACallerTypesALineThroughEachFamily) {
-  for (const Family& family : Families(dir_.PathOf("com1"))) {
+  for (const Family& family : families_) {
     Call call(family.door_address);
-    std::optional<ModemLine> line;
-    if (family.routines == std::string("Inter")) line.emplace(dir_.PathOf("com1"));
-    Door door;
-    if (line) door.Start(family, dir_.PathOf("com1"), *line);
+    Door door(family, call, ModemLink(), back_port_);
     std::string screen = ReadUntil(call.screen, "Type a line: ");
     WriteAll(call.keyboard, "hellx\x7fo there\n");  // telnet sends the Enter as CR LF
     screen += ReadUntil(call.screen, "You typed: hello there\n");
     EXPECT_NE(screen.find("Korvane serial probe\nType a line: hellx\bo there\nYou typed: hello there\n"),
               std::string::npos)
-        << family.routines << ": " << screen;
+        << family.name << ": " << screen;
     if (door.started) {
       ChildResult result = WaitChild(door.process, 5000);
-      EXPECT_EQ(result.exit_code, 0);
-      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.exit_code, 0) << family.name;
+      EXPECT_EQ(result.err, "") << family.name;
     }
-    line.reset();
+    door.line.reset();
     auto [telnet, socat] = call.End();
-    EXPECT_FALSE(telnet.timed_out || socat.timed_out) << family.routines;
+    EXPECT_FALSE(telnet.timed_out || socat.timed_out) << family.name;
     EXPECT_EQ(screen.find("Fossil"), std::string::npos) << "local lines reached the caller";
-    if (family.routines == std::string("Fossil")) {
+    if (family.name == std::string("Fossil")) {
       EXPECT_NE(socat.err.find(" Fossil Open: No Flow Control in use"), std::string::npos);
     }
   }
 }
 
 TEST_F(BbsEndToEnd, ACallerWhoHangsUpEndsTheDoorPromptly) {
-  for (const Family& family : Families(dir_.PathOf("com1"))) {
+  for (const Family& family : families_) {
     Call call(family.door_address);
-    std::optional<ModemLine> line;
-    if (family.routines == std::string("Inter")) line.emplace(dir_.PathOf("com1"));
-    Door door;
-    if (line) door.Start(family, dir_.PathOf("com1"), *line);
+    Door door(family, call, ModemLink(), back_port_);
     ReadUntil(call.screen, "Type a line: ");
-    line.reset();
+    door.line.reset();
     auto [telnet, socat] = call.End(true);
-    EXPECT_FALSE(socat.timed_out) << family.routines;
+    EXPECT_FALSE(socat.timed_out) << family.name;
     // The door's standard error is the BBS's, unless the test started it.
     std::string door_lines = socat.err;
     if (door.started) {
       ChildResult result = WaitChild(door.process, 5000);
-      EXPECT_FALSE(result.timed_out);
-      EXPECT_EQ(result.exit_code, 3);
+      EXPECT_FALSE(result.timed_out) << family.name;
+      EXPECT_EQ(result.exit_code, 3) << family.name;
       door_lines = result.err;
     }
-    EXPECT_NE(door_lines.find("probe: carrier lost"), std::string::npos) << family.routines << door_lines;
+    EXPECT_NE(door_lines.find("probe: carrier lost"), std::string::npos) << family.name << door_lines;
   }
 }
 
