@@ -151,7 +151,9 @@ void DrawMapSection(int16_t start_x, int16_t start_y, int16_t end_x, int16_t end
     PrintRow(r, cells, label_mode, line);
     ++r;
     cells = empty_row;
-    if (KeyHit()) abort = true;
+    // A key stops what the caller watches; a map file is always written whole,
+    // since its writer reports it as written.
+    if (!to_file && KeyHit()) abort = true;
   };
   for (int i = 1; i <= PlanetCount() && !abort; ++i) {
     const PlanetSortEntry& entry = PlanetOrder[i];

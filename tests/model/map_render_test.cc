@@ -121,10 +121,12 @@ TEST_F(MapRenderTest, AKeyHitStopsTheDrawing) {
   EXPECT_EQ(TakeSent(), "");
 
   abort = false;
-  FeedCallerInput("x");  // into a file only rows are followed by a look
+  FeedCallerInput("x");  // a map file is never cut short by a key
   DrawMapSection(1, 1, 3, 3, 'B', 'B', true, file_, true, abort);
-  EXPECT_TRUE(abort);
-  EXPECT_EQ(file_.text, "     1  2  3\r\n  1 .  AA .    1 \r\n");
+  EXPECT_FALSE(abort);
+  EXPECT_EQ(file_.text,
+            "     1  2  3\r\n  1 .  AA .    1 \r\n  2 .  .  .    2 \r\n  3 AB .  AC   3 \r\n"
+            "     1  2  3\r\n");
 }
 
 // The columns' numbers as the header line writes them.
