@@ -53,8 +53,8 @@ void WriteStandingsBulletin() {
   if (!AllBlanks(Parameters.RankOverride)) {
     Settings.RankBulletinName = Parameters.RankOverride.substr(0, 66);
   }
-  Progress(" Writing standings to file...");
   TextWriter bulletin = CreateTextWriter(Settings.RankBulletinName);
+  Progress(" Writing standings to file...");
   if (int16_t winner = FindWinner(); winner > 0) {
     PrintLineOrFile("  This game was won by: " + Empires[winner].Name, true, bulletin);
     PrintLineOrFile("  Final Standings: ", true, bulletin);

@@ -1,0 +1,97 @@
+// A game directory as gameinit leaves it, then changed record by record the
+// way players would have left it: empires in slots, planets owned, fleets in
+// flight, messages. Used by the program tests and the benchmarks of the
+// programs that work on a running game.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/record_file.h"
+#include "tests/harness/program_runner.h"
+#include "tests/harness/scratch_files.h"
+
+// The game section as key and value, in the order the keys are read; every
+// key present, so no program reports a default.
+using GameSection = std::vector<std::pair<std::string, std::string>>;
+
+inline GameSection SmallGameSection() {
+  return {{"Planets", "10"},      {"Empires", "5"},       {"MapSize", "5"},
+          {"MinPerDay", "30"},    {"DefenseWinPct", "50"}, {"DistanceMul", "7"},
+          {"PlanForWin", "8"},    {"MinPlague", "200"},   {"MaxPlague", "1000"},
+          {"PlagueDamage", "30"}, {"MinCure", "100"},     {"MaxCure", "200"},
+          {"DaysToPlague", "10"}, {"DaysToDelete", "15"}, {"SnoopInit", "1"},
+          {"RankOverride", ""},   {"SysMsgFile", ""}};
+}
+
+inline void SetSectionValue(GameSection& section, const std::string& key, const std::string& value) {
+  for (auto& entry : section) {
+    if (entry.first == key) entry.second = value;
+  }
+}
+
+// The door lines: BBS name, comm port ("L" for a local call), the
+// user-information file, the standings bulletin, two spare lines, the comm
+// routines and the flow control; then the game section.
+inline std::string ParameterFileText(const GameSection& section, const std::string& port = "L",
+                                     const std::string& routines = "Inter",
+                                     const std::string& bulletin = "kvrank.txt") {
+  std::string text = "Test BBS\r\n" + port + "\r\nuser.inf\r\n" + bulletin + "\r\n\r\n\r\n" +
+                     routines + "\r\nNOFLO\r\n:KORVA\r\n";
+  for (const auto& [key, value] : section) text += key + "=" + value + "\r\n";
+  return text;
+}
+
+inline void WriteCallFiles(const ScratchDirectory& dir, const std::string& parameter_file) {
+  WriteFixture(dir.PathOf("KorvaPrm.Txt"), parameter_file);
+  WriteFixture(dir.PathOf("user.inf"), "Joe Caller\r\n2400\r\n1\r\n3600\r\n");
+}
+
+// A new game from gameinit with a fixed seed; the run's outcome.
+inline ProgramRun CreateGame(const ScratchDirectory& dir, const std::string& seed = "7") {
+  RunRequest request;
+  request.environment = {{"KORVANE_SEED", seed}};
+  return RunProgram(ProgramPath("gameinit"), dir.path, request);
+}
+
+template <typename Record>
+std::vector<Record> ReadRecords(const std::string& path) {
+  return DecodeRecords<Record>(ReadFileBytes(path));
+}
+
+template <typename Record>
+Bytes EncodeRecords(const std::vector<Record>& records) {
+  Bytes bytes;
+  for (const Record& record : records) AppendEncoded(bytes, record);
+  return bytes;
+}
+
+template <typename Record>
+void WriteRecords(const std::string& path, const std::vector<Record>& records) {
+  const Bytes bytes = EncodeRecords(records);
+  WriteFixture(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// The planet id of planet n (1 AA, 27 BA), whatever the game's size.
+inline std::string PlanetIdOf(int n) {
+  return {static_cast<char>('A' + (n - 1) / 26), static_cast<char>('A' + (n - 1) % 26)};
+}
+
+// The local calendar date `days` from today in the game's mm/dd/yyyy form.
+inline std::string DateFromToday(int days) {
+  time_t now = time(nullptr);
+  struct tm date {};
+  localtime_r(&now, &date);
+  date.tm_mday += days;
+  date.tm_hour = 12;  // away from a change of summer time
+  mktime(&date);
+  char text[16];
+  strftime(text, sizeof text, "%m/%d/%Y", &date);
+  return text;
+}
+
+inline void WriteGameDay(const ScratchDirectory& dir, int day, const std::string& date) {
+  WriteFixture(dir.PathOf("korvadat.txt"), std::to_string(day) + "\r\n" + date + "\r\n");
+}
