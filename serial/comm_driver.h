@@ -57,8 +57,9 @@ void InitCommDrivers();
 
 // Chooses the family by the first letter of value, in either case: I, F or M.
 // F also detaches the local console, so that local lines never reach the
-// caller's standard output. Any other value: two lines on the local console
-// and exit code 1.
+// caller's standard output: choose it only for a call that is not local, and
+// before anything is written on the local console that the caller must not
+// see. Any other value: two lines on the local console and exit code 1.
 void SelectCommRoutines(std::string_view value);
 
 // What a program that serves a caller does once the parameter and
