@@ -1,0 +1,243 @@
+// One maintenance run on the largest game: 200 planets, 100 empires, 20,000
+// fleets in flight, 10,000 message lines. Runs the real dailyexec on a game
+// directory prepared with gameinit and filled by hand, and prints the wall
+// time and the peak memory (the child's maximum resident set) of the run.
+// Goals: under 50 ms and under 8 MB.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/programs/game_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kPlanets = 200;
+constexpr int kEmpires = 100;
+constexpr int kOrders = 20000;
+constexpr int kMessageLines = 10000;
+constexpr int kRuns = 7;
+constexpr double kTimeGoalMs = 50;
+constexpr double kMemoryGoalMb = 8;
+
+GameSection LargestGameSection() {
+  GameSection section = SmallGameSection();
+  SetSectionValue(section, "Planets", std::to_string(kPlanets));
+  SetSectionValue(section, "Empires", std::to_string(kEmpires));
+  SetSectionValue(section, "MapSize", "20");
+  SetSectionValue(section, "PlanForWin", std::to_string(kPlanets));
+  return section;
+}
+
+// Every empire in play with two planets of a few hundred ships (so plague
+// draws happen), fleets of up to 200 ships to any planet arriving within ten
+// days (about a tenth of them tonight, most of them in battle), messages of
+// one to five lines of which a fifth are deleted.
+void FillGame(const ScratchDirectory& dir) {
+  std::mt19937 random(12345);
+  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+
+  std::vector<EmpireRecord> empires = ReadRecords<EmpireRecord>(dir.PathOf("korvae.dat"));
+  for (EmpireRecord& empire : empires) {
+    empire.Name = "Empire " + std::to_string(empire.EmpireNumber);
+    empire.PlayerName = "Player " + std::to_string(empire.EmpireNumber);
+    empire.SlotFree = false;
+    empire.LastDayOn = 1;
+    empire.DayJoined = 1;
+  }
+  WriteRecords(dir.PathOf("korvae.dat"), empires);
+
+  std::vector<PlanetRecord> planets = ReadRecords<PlanetRecord>(dir.PathOf("korvap.dat"));
+  for (size_t k = 0; k < planets.size(); ++k) {
+    planets[k].Owner = static_cast<int16_t>(k / 2 + 1);
+    planets[k].Unowned = false;
+    planets[k].Ships = static_cast<int16_t>(100 + below(400));
+  }
+  WriteRecords(dir.PathOf("korvap.dat"), planets);
+
+  std::vector<OrderRecord> orders(kOrders);
+  for (OrderRecord& order : orders) {
+    order.FleetOwner = static_cast<int16_t>(below(kEmpires) + 1);
+    order.From = PlanetIdOf(2 * order.FleetOwner);
+    order.To = PlanetIdOf(below(kPlanets) + 1);
+    order.FleetShips = static_cast<int16_t>(below(200) + 1);
+    order.DaysLeft = static_cast<int16_t>(below(10) + 1);
+    order.TravelDays = 10;
+  }
+  WriteRecords(dir.PathOf("korvao.dat"), orders);
+
+  std::vector<MessageRecord> lines;
+  while (lines.size() < kMessageLines) {
+    const int length = std::min<int>(below(5) + 1, kMessageLines - static_cast<int>(lines.size()));
+    const bool deleted = below(5) == 0;
+    for (int k = 0; k < length; ++k) {
+      MessageRecord line;
+      line.Sender = static_cast<int16_t>(below(kEmpires) + 1);
+      line.Receiver = static_cast<int16_t>(below(kEmpires) + 1);
+      line.Day = 1;
+      line.FirstLine = k == 0;
+      line.LastLine = k == length - 1;
+      line.Deleted = deleted;
+      line.Text = std::string(40 + below(35), 'm');
+      lines.push_back(line);
+    }
+  }
+  WriteRecords(dir.PathOf("korvam.dat"), lines);
+  WriteGameDay(dir, 1, DateFromToday(-1));
+}
+
+using DirectoryContents = std::map<std::string, std::string>;
+
+DirectoryContents Capture(const ScratchDirectory& dir) {
+  DirectoryContents contents;
+  for (const std::string& name : ListDirectory(dir.path)) contents[name] = ReadFileText(dir.PathOf(name));
+  return contents;
+}
+
+void Restore(const ScratchDirectory& dir, const DirectoryContents& contents) {
+  for (const std::string& name : ListDirectory(dir.path)) unlink(dir.PathOf(name).c_str());
+  for (const auto& [name, bytes] : contents) WriteFixture(dir.PathOf(name), bytes);
+}
+
+struct Measured {
+  double wall_ms = 0;
+  double peak_mb = 0;
+  int exit_code = -1;
+};
+
+// Starts the program with standard input and output on /dev/null, in the
+// directory; 0 when it could not be started.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
+            const std::string& directory, int output_fd = -1) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (output_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The measuring end, in a process of its own that holds no game data: the
+// kernel counts the memory of the process a program is started from into the
+// program's peak, so the benchmark's own data must not be in that process.
+// Prints the wall time in ms, the peak resident set in kB and the exit code.
+int MeasureChild(const std::string& directory) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = Spawn(ProgramPath("dailyexec"), {}, directory);
+  if (pid == 0) return 1;
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  const auto end = std::chrono::steady_clock::now();
+  std::printf("%f %ld %d\n", std::chrono::duration<double, std::milli>(end - start).count(),
+              usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  return 0;
+}
+
+// One dailyexec run in the directory, measured by a fresh copy of this
+// program.
+Measured RunDailyexec(const ScratchDirectory& dir) {
+  Measured measured;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return measured;
+  const pid_t pid = Spawn("/proc/self/exe", {"--measure-child", dir.path}, dir.path, fds[1]);
+  close(fds[1]);
+  std::string report;
+  char chunk[256];
+  ssize_t n;
+  while ((n = read(fds[0], chunk, sizeof chunk)) > 0) report.append(chunk, static_cast<size_t>(n));
+  close(fds[0]);
+  if (pid != 0) waitpid(pid, nullptr, 0);
+  long peak_kb = 0;
+  if (std::sscanf(report.c_str(), "%lf %ld %d", &measured.wall_ms, &peak_kb, &measured.exit_code) != 3) {
+    measured.exit_code = -1;
+  }
+  measured.peak_mb = static_cast<double>(peak_kb) / 1024.0;
+  return measured;
+}
+
+struct Summary {
+  double median_ms, min_ms, peak_mb;
+};
+
+// kRuns runs, each on the directory as prepared; false when a run failed or
+// did not do what `check` expects of it.
+bool Measure(const ScratchDirectory& dir, const DirectoryContents& prepared, bool (*check)(const ScratchDirectory&),
+             Summary& summary) {
+  std::vector<double> times;
+  summary.peak_mb = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    Restore(dir, prepared);
+    Measured m = RunDailyexec(dir);
+    if (m.exit_code != 0 || !check(dir)) return false;
+    times.push_back(m.wall_ms);
+    summary.peak_mb = std::max(summary.peak_mb, m.peak_mb);
+  }
+  std::sort(times.begin(), times.end());
+  summary.median_ms = times[times.size() / 2];
+  summary.min_ms = times.front();
+  return true;
+}
+
+bool DayAdvanced(const ScratchDirectory& dir) {
+  return ReadFileText(dir.PathOf("korvadat.txt")).rfind("2\r\n", 0) == 0 &&
+         FileSizeOf(dir.PathOf("korvao.dat")) < FileSizeOf(dir.PathOf("korvao.dnw"));
+}
+
+bool NothingDone(const ScratchDirectory& dir) {
+  return ReadFileText(dir.PathOf("korvadat.txt")).rfind("1\r\n", 0) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc == 3 && std::string(argv[1]) == "--measure-child") return MeasureChild(argv[2]);
+  ScratchDirectory dir;
+  WriteCallFiles(dir, ParameterFileText(LargestGameSection()));
+  ProgramRun init = CreateGame(dir);
+  if (init.exit_code != 0) {
+    std::fprintf(stderr, "bench_maintenance: gameinit failed: %s%s\n", init.out.c_str(), init.err.c_str());
+    return 1;
+  }
+  FillGame(dir);
+  const DirectoryContents due = Capture(dir);
+  DirectoryContents not_due = due;
+  not_due["korvadat.txt"] = "1\r\n" + DateFromToday(0) + "\r\n";
+
+  Summary run{}, start_up{};
+  if (!Measure(dir, due, DayAdvanced, run) || !Measure(dir, not_due, NothingDone, start_up)) {
+    std::fprintf(stderr, "bench_maintenance: a dailyexec run failed\n");
+    return 1;
+  }
+  std::printf("bench_maintenance: %d planets, %d empires, %d orders in flight, %d message lines\n",
+              kPlanets, kEmpires, kOrders, kMessageLines);
+  std::printf("  maintenance run:      wall %6.2f ms (median of %d, best %.2f), peak memory %5.2f MB"
+              "  [goal < %.0f ms, < %.0f MB: %s]\n",
+              run.median_ms, kRuns, run.min_ms, run.peak_mb, kTimeGoalMs, kMemoryGoalMb,
+              run.median_ms < kTimeGoalMs && run.peak_mb < kMemoryGoalMb ? "met" : "MISSED");
+  std::printf("  start-up only (not due): wall %6.2f ms (median of %d, best %.2f), peak memory %5.2f MB\n",
+              start_up.median_ms, kRuns, start_up.min_ms, start_up.peak_mb);
+  return 0;
+}
