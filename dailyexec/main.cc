@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
   SeedRandom();
   SetFileNames();
   ReadGameDay();
-  ReadDoorSettings(argc, argv);
+  ReadDoorSettings(argc, argv, true);
   ReadGameParameters();
   // The sysop watches the run on the local screen as the game's set-up asks;
   // no key is read during the run, so the choice cannot change later.

@@ -144,7 +144,7 @@ std::string ReadSettingLine(TextReader& file, size_t limit) {
   return Cut(line, limit > 0 ? limit - 1 : 0);
 }
 
-void ReadDoorSettings(int argc, char* argv[]) {
+void ReadDoorSettings(int argc, char* argv[], bool serves_caller) {
   bool from_argument = argc > 1;
   Settings.ParameterFileName = Cut(from_argument ? argv[1] : kDefaultParameterFileName, 66);
   if (!FileExists(Settings.ParameterFileName)) {
@@ -155,6 +155,9 @@ void ReadDoorSettings(int argc, char* argv[]) {
          kMissingParameterFileExitCode);
   }
   ReadDoorLines();
+  const ConsoleMode console_before = CurrentConsoleMode();
+  const bool caller_on_stdio = serves_caller && UpperFirst(Settings.CommRoutines) == 'F';
+  if (caller_on_stdio) ConsoleDetach();
   if (!FileExists(Settings.UserInfoFileName)) {
     Fail({" Parameter given for user info, \"" + Settings.UserInfoFileName + "\" is invalid",
           " Check the third line of: \"" + Settings.ParameterFileName + "\" for errors"},
@@ -162,4 +165,5 @@ void ReadDoorSettings(int argc, char* argv[]) {
   }
   CheckRankBulletinName();
   ChoosePort(ReadUserInfo());
+  if (caller_on_stdio && Settings.LocalMode) ConsoleOpen(console_before == ConsoleMode::Screen);
 }

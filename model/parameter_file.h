@@ -27,7 +27,11 @@ std::string ReadSettingLine(TextReader& file, size_t limit);
 // else KorvaPrm.Txt) and the user-information file it names. The comm
 // routines are checked but not chosen: a program that serves a caller calls
 // SelectCommRoutines(Settings.CommRoutines) afterwards.
-void ReadDoorSettings(int argc, char* argv[]);
+// A program that serves a caller passes serves_caller: with the family
+// that puts the caller on standard input and output, the local console is
+// detached at once, so no later message reaches the caller's channel, and
+// given back when the call turns out to be local.
+void ReadDoorSettings(int argc, char* argv[], bool serves_caller = false);
 
 // Reads the game section "KORVA" and validates every game parameter in turn,
 // filling Parameters; the first value out of range ends the program.
