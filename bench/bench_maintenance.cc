@@ -31,6 +31,12 @@ constexpr int kRuns = 7;
 constexpr double kTimeGoalMs = 50;
 constexpr double kMemoryGoalMb = 8;
 
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr const char* kBuildNote = "  (a debug or sanitizer build: the goals apply to build/)\n";
+#else
+constexpr const char* kBuildNote = "";
+#endif
+
 GameSection LargestGameSection() {
   GameSection section = SmallGameSection();
   SetSectionValue(section, "Planets", std::to_string(kPlanets));
@@ -239,5 +245,6 @@ int main(int argc, char* argv[]) {
               run.median_ms < kTimeGoalMs && run.peak_mb < kMemoryGoalMb ? "met" : "MISSED");
   std::printf("  start-up only (not due): wall %6.2f ms (median of %d, best %.2f), peak memory %5.2f MB\n",
               start_up.median_ms, kRuns, start_up.min_ms, start_up.peak_mb);
+  std::printf("%s", kBuildNote);
   return 0;
 }
