@@ -64,3 +64,5 @@ fi
 if [ -x "$bin_dir/gameplay" ]; then
   echo "Play it: (cd $game_dir && $bin_dir/gameplay)"
 fi
+echo "The demo game is in $game_dir. Advance its day: (cd $game_dir && $bin_dir/dailyexec);"
+echo "edit it as the sysop: (cd $game_dir && $bin_dir/sysedit)"
