@@ -1,0 +1,84 @@
+// caller_dialogue_door: a door built like the programs that serve a caller,
+// on the whole framework and game model, for the caller tests. It starts as
+// they do, asks one question of each kind through the framework's prompts,
+// keeps each answer in the data base in memory as soon as it is given (so a
+// hang-up's save shows how far the caller got) and saves at the end:
+//   Command       letter H, L or Q          (only shown back)
+//   Ships         1..500                    planet 1's Ships
+//   Expert mode   yes or no                 empire 1's ExpertMode
+//   a name        AskName, confirmed        empire 1's Name
+//   Leave         letter Q
+// A call with too little time left is told so and ends normally.
+#include <string>
+
+#include "door/door_session.h"
+#include "door/door_settings.h"
+#include "door/prompts.h"
+#include "door/supervision.h"
+#include "door/terminal_output.h"
+#include "door/text_format.h"
+#include "door/utility_menu.h"
+#include "messages/message_system.h"
+#include "model/data_base.h"
+#include "model/file_names.h"
+#include "model/game_day.h"
+#include "model/game_directory.h"
+#include "model/game_model_setup.h"
+#include "model/game_parameters.h"
+#include "model/parameter_file.h"
+#include "model/planet_prompts.h"
+#include "serial/comm_driver.h"
+#include "serial/connection_options.h"
+
+namespace {
+
+void StartCall(int argc, char* argv[]) {
+  StartDoorFramework({StartUtilityMenu, StartMessageSystem});
+  SetUpGameModel();
+  SetFileNames();
+  ReadGameDay();
+  ReadDoorSettings(argc, argv, true);
+  ReadGameParameters();
+  Session.SnoopOn = Parameters.SnoopInit;
+  ComputeTimeLimit();
+  if (!Settings.LocalMode) {
+    OpenCallerPort(Settings.CommRoutines,
+                   {Settings.CommPort, Settings.BaudText, Settings.FlowControl});
+  }
+  HoldGameDirectory(!Settings.LocalMode);
+  LoadEmpires();
+  LoadPlanets();
+}
+
+void AskEachKindOfQuestion() {
+  EmpireRecord& empire = Empires[1];
+  PlanetRecord& planet = Planets[1];
+  PrintLine("");
+  PrintLine(" Caller dialogue for " + Settings.UserName);
+  InstallCommands(MakeCharSet("HLQ"), 'H');
+  const char command = PromptCommand("Command", 'H', DefaultsShown);
+  PrintLine(std::string(" Command ") + command);
+  planet.Ships = PromptNumberBetween("Ships", 100, DefaultsShown, 1, 500);
+  empire.ExpertMode = PromptYesNo("Expert mode", false, DefaultsShown);
+  AskName("Empire", empire.Name);
+  PrintLine(" Stored: " + empire.Name + ", " + NumberText(planet.Ships) + " ships, expert " +
+            (empire.ExpertMode ? "on" : "off"));
+  InstallCommands(MakeCharSet("Q"), 'Q');
+  PromptCommand("Leave", 'Q', DefaultsShown);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  argc = ReadConnectionOptions(argc, argv);
+  StartCall(argc, argv);
+  if (Session.NotEnoughTime) {
+    PrintLine(" Sorry, not enough time left for a call.");
+    EndProgramNormally();
+  }
+  AskEachKindOfQuestion();
+  SavePlanets();
+  SaveEmpires();
+  PrintLine(" Saved. Goodbye!");
+  EndProgramNormally();
+}

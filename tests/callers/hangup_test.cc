@@ -1,0 +1,79 @@
+// A caller who hangs up at a prompt: the door notices at once, saves the
+// data bases with every answer given so far and ends with exit code 0.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/callers/caller_game.h"
+#include "tests/callers/caller_line.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A generous bound: the door wakes at the hang-up itself.
+constexpr auto kPromptEnd = std::chrono::seconds(2);
+
+struct SavedAnswers {
+  int ships;
+  bool expert;
+  const char* name;
+};
+
+struct HangUpPoint {
+  const char* prompt;
+  std::vector<CallStep> steps;  // the last one waits for the prompt
+  SavedAnswers saved;
+};
+
+const std::vector<HangUpPoint> kPrompts = {
+    {"command", {{"Command<-[H],L,Q->?", ""}}, {kStartingShips, false, kStartingName}},
+    {"number", {{"Command<-[H],L,Q->?", "L\r"}, {"Ships[100]>", ""}}, {kStartingShips, false, kStartingName}},
+    {"yes/no", {{"Command<-[H],L,Q->?", "L;12\r"}, {"<Y/[N]> ", ""}}, {12, false, kStartingName}},
+    {"name", {{"Command<-[H],L,Q->?", "L;12;y\r"}, {"(40 char max)\r\n>", ""}}, {12, true, kStartingName}},
+    // The name changes only once confirmed.
+    {"name confirmation",
+     {{"Command<-[H],L,Q->?", "L;12;y\r"}, {"(40 char max)\r\n>", "Star Folk\r"}, {"\"Star Folk\" <Y/[N]> ", ""}},
+     {12, true, kStartingName}},
+    {"last command",
+     {{"Command<-[H],L,Q->?", "L;12;y\r"}, {"(40 char max)\r\n>", "Star Folk\r"}, {"\"Star Folk\" <Y/[N]> ", "y\r"},
+      {"Leave<-[Q]->?", ""}},
+     {12, true, "Star Folk"}},
+};
+
+// Plays the steps, hangs up at the last prompt and checks how the door ended.
+void HangUpAt(CallerFamily family, const HangUpPoint& point) {
+  SCOPED_TRACE(std::string(FamilyName(family)) + ", at the " + point.prompt + " prompt");
+  CallerLine line(family);
+  CallerGame game(line);
+  DoorRun door(DialogueDoorPath(), game.dir.path, line);
+  ASSERT_TRUE(line.DoorStarted()) << door.Wait().err;
+  std::string seen = PlayCall(line, point.steps);
+  ASSERT_NE(seen.find(point.steps.back().after), std::string::npos) << seen << door.LocalScreen();
+
+  Clock::time_point hung_up = Clock::now();
+  line.HangUp();
+  const ChildResult& result = door.Wait(10000);
+  auto took = Clock::now() - hung_up;
+
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_LT(took, kPromptEnd) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  std::string local = door.LocalScreen();
+  EXPECT_NE(local.find("lost carrier...\r\n"), std::string::npos) << local;
+  EXPECT_NE(local.find("Data saved after Abnormal Exit! \r\n"), std::string::npos) << local;
+  EXPECT_EQ(game.SavedPlanet(1).Ships, point.saved.ships);
+  EXPECT_EQ(game.SavedEmpire(1).ExpertMode, point.saved.expert);
+  EXPECT_EQ(game.SavedEmpire(1).Name, point.saved.name);
+}
+
+TEST(CallerHangUp, AtEveryPromptTheAnswersSoFarAreSaved) {
+  for (const HangUpPoint& point : kPrompts) HangUpAt(CallerFamily::SocketPassed, point);
+}
+
+TEST(CallerHangUp, EveryFamilyNoticesAHangUpAtAPrompt) {
+  for (CallerFamily family : kEveryFamily) HangUpAt(family, kPrompts[3]);
+}
+
+}  // namespace
