@@ -1,5 +1,6 @@
 #include "tests/callers/caller_game.h"
 
+#include <ctime>
 #include <vector>
 
 #include "tests/programs/game_fixture.h"
@@ -38,6 +39,13 @@ std::vector<PlanetRecord> StartingPlanets() {
 }  // namespace
 
 std::string DialogueDoorPath() { return ProgramPath("caller_dialogue_door"); }
+
+bool NearMidnight() {
+  time_t now = time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  return 24 * 60 - (local.tm_hour * 60 + local.tm_min) <= 10;
+}
 
 CallerGame::CallerGame(const CallerLine& line, int seconds_left) {
   WriteFixture(dir.PathOf("KorvaPrm.Txt"),

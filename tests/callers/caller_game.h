@@ -15,6 +15,12 @@ inline constexpr const char* kStartingName = "Old Name";
 // The built test door.
 std::string DialogueDoorPath();
 
+// Within the last minutes before midnight by the real clock, when a call
+// would meet its time limit: the tests on the real clock skip then.
+bool NearMidnight();
+inline constexpr const char* kNearMidnight =
+    "too close to midnight for a call on the real clock (the faked-clock tests cover the time limit)";
+
 struct CallerGame {
   ScratchDirectory dir;
 

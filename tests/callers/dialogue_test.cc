@@ -84,6 +84,7 @@ const Dialogue kDialogues[] = {
 };
 
 TEST(CallerDialogue, EveryFamilyCarriesTheExactDialogueAndTheAnswersAreSaved) {
+  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
   for (const Dialogue& dialogue : kDialogues) {
     for (CallerFamily family : kEveryFamily) {
       SCOPED_TRACE(std::string(FamilyName(family)) + ", " + dialogue.name);

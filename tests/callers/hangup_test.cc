@@ -69,10 +69,12 @@ void HangUpAt(CallerFamily family, const HangUpPoint& point) {
 }
 
 TEST(CallerHangUp, AtEveryPromptTheAnswersSoFarAreSaved) {
+  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
   for (const HangUpPoint& point : kPrompts) HangUpAt(CallerFamily::SocketPassed, point);
 }
 
 TEST(CallerHangUp, EveryFamilyNoticesAHangUpAtAPrompt) {
+  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
   for (CallerFamily family : kEveryFamily) HangUpAt(family, kPrompts[3]);
 }
 
