@@ -72,32 +72,17 @@ const char kTypedAheadTranscript[] =
     " Saved. Goodbye!\r\n";
 
 // Enter as CR LF or CR NUL whose second byte comes only once the next prompt
-// is up: it must not be taken as an empty line there.
+// is up: it must not be taken as an empty line there, so the caller sees
+// the same dialogue.
 const std::vector<CallStep> kEnterEndsLate = {
     {"Command<-[H],L,Q->?", "l" + kCr},
-    {"Ships[100]>", "\n" "12" + kCr},
+    {"Ships[100]>", "\n" "13\x7f" "2" + kCr},
     {"\"Expert mode\" <Y/[N]> ", std::string(1, '\0') + "y" + kCr},
     {"(40 char max)\r\n>", "\nStar Folk" + kCr},
     {"\"Star Folk\" <Y/[N]> ", std::string(1, '\0') + "yes" + kCr},
     {"Leave<-[Q]->?", "\n" + kCr},
     {" Saved. Goodbye!\r\n", ""},
 };
-const char kEnterEndsLateTranscript[] =
-    "\r\n"
-    " Caller dialogue for Joe Caller\r\n"
-    " \r\n"
-    "Command<-[H],L,Q->?l\r\r\n"
-    " Command L\r\n"
-    "Ships[100]>12\r\r\n"
-    "\"Expert mode\" <Y/[N]> y\r\r\n"
-    "Please input the name of your new Empire. (40 char max)\r\n"
-    ">Star Folk\r\r\n"
-    "\"Star Folk\" <Y/[N]> yes\r\r\n"
-    " Stored: Star Folk, 12 ships, expert on\r\n"
-    " \r\n"
-    "Leave<-[Q]->?\r\r\n"
-    " Saved. Goodbye!\r\n";
-
 struct Dialogue {
   const char* name;
   const std::vector<CallStep>& steps;
@@ -108,7 +93,7 @@ struct Dialogue {
 const Dialogue kDialogues[] = {
     {"answers typed one by one", kTypedAnswers, kTypedTranscript, "Star Folk"},
     {"answers typed ahead", kTypedAhead, kTypedAheadTranscript, "Nova"},
-    {"Enter ending in a later read", kEnterEndsLate, kEnterEndsLateTranscript, "Star Folk"},
+    {"Enter ending in a later read", kEnterEndsLate, kTypedTranscript, "Star Folk"},
 };
 
 TEST(CallerDialogue, EveryFamilyCarriesTheExactDialogueAndTheAnswersAreSaved) {

@@ -1,6 +1,7 @@
 // A caller who hangs up at a prompt: the door notices at once, saves the
 // data bases with every answer given so far and ends with exit code 0.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <string>
@@ -76,6 +77,30 @@ TEST(CallerHangUp, AtEveryPromptTheAnswersSoFarAreSaved) {
 TEST(CallerHangUp, EveryFamilyNoticesAHangUpAtAPrompt) {
   if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
   for (CallerFamily family : kEveryFamily) HangUpAt(family, kPrompts[3]);
+}
+
+// A BBS that sees its caller drop may signal the door instead of closing the
+// line: the door ends as for a hang-up.
+TEST(CallerHangUp, SighupOrSigtermFromTheBbsEndsTheCallSaved) {
+  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
+  for (int signal_number : {SIGHUP, SIGTERM}) {
+    for (CallerFamily family : {CallerFamily::StdioPipes, CallerFamily::SocketPassed}) {
+      SCOPED_TRACE(std::string(FamilyName(family)) + ", signal " + std::to_string(signal_number));
+      CallerLine line(family);
+      CallerGame game(line);
+      DoorRun door(DialogueDoorPath(), game.dir.path, line);
+      ASSERT_TRUE(line.DoorStarted());
+      ASSERT_NE(PlayCall(line, kPrompts[3].steps).find("(40 char max)\r\n>"), std::string::npos);
+      Clock::time_point signalled = Clock::now();
+      kill(door.child.pid, signal_number);
+      const ChildResult& result = door.Wait(10000);
+      EXPECT_LT(Clock::now() - signalled, kPromptEnd);
+      EXPECT_EQ(result.exit_code, 0);
+      EXPECT_NE(door.LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos) << door.LocalScreen();
+      EXPECT_EQ(game.SavedPlanet(1).Ships, 12);
+      EXPECT_TRUE(game.SavedEmpire(1).ExpertMode);
+    }
+  }
 }
 
 }  // namespace
