@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing.
 set -euo pipefail
-packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake make g++ pkg-config libgtest-dev
           libncurses-dev socat telnet faketime)
 missing=()
 for p in "${packages[@]}"; do
