@@ -103,6 +103,23 @@ TEST_F(LineInputTest, OnlySeparatorsIsNothingInputEvenWithADefault) {
   EXPECT_EQ(TakeSent(), ";;;\r\r\n\r\nNothing input, Try again! \r\n>7\r\r\n");
 }
 
+// Typing is in the input colour and the complaint in the error colour; an
+// answer taken from the typed-ahead line is shown in the colour already in
+// force, and the prompt after the complaint is a bare ">".
+TEST_F(LineInputTest, ColoursAroundAnAnswer) {
+  Session.AnsiOn = true;
+  Session.PromptText = "Ships[0]>";
+  TypeWhenAsked(";;;\r");
+  TypeWhenAsked("7;8\r");
+  EXPECT_EQ(Answer(DefaultsShown), "7");
+  ShowPrompt();
+  EXPECT_EQ(Answer(DefaultsShown), "8");
+  const std::string input = Esc("[0;33;1m"), normal = Esc("[0;37m");
+  EXPECT_EQ(TakeSent(), input + ";;;\r\r\n\r\n" + Esc("[0;31;1m") + "Nothing input, Try again! \r\n" +
+                            normal + ">" + input + "7;8\r\r\n" + normal +
+                            "Ships" + Esc("[0;40;37;1m") + "[0]" + Esc("[0;40;37m") + ">8\r\n");
+}
+
 TEST_F(LineInputTest, PromptHighlightsItsFirstBracketedPart) {
   Session.AnsiOn = true;
   struct Case {

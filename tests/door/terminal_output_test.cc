@@ -87,8 +87,9 @@ TEST_F(TerminalOutputTest, WithoutAnsiOrInLocalModeNothingIsSent) {
   Settings.LocalMode = true;
   Session.AnsiOn = true;
   SetColours(14, 1);
+  SetForeground(12);
   EXPECT_EQ(TakeSent(), "");
-  EXPECT_EQ(Session.Foreground, 14);
+  EXPECT_EQ(Session.Foreground, 12);
   EXPECT_EQ(Session.Background, 1);
 }
 
