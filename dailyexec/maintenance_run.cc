@@ -1,5 +1,7 @@
 #include "dailyexec/maintenance_run.h"
 
+#include <utility>
+
 #include "door/door_settings.h"
 #include "door/terminal_output.h"
 #include "messages/message_file.h"
@@ -44,8 +46,9 @@ void ResolveOrders() {
     Empires[e].Winner = false;
   }
   OpenResults();
+  OrdersPass pass = OpenOrdersPass();
   Progress(" Processing Orders...");
-  ForEachOrder(ResolveArrival);
+  ForEachOrder(std::move(pass), ResolveArrival);
   CloseResults();
 }
 
@@ -53,8 +56,9 @@ void WriteStandingsBulletin() {
   if (!AllBlanks(Parameters.RankOverride)) {
     Settings.RankBulletinName = Parameters.RankOverride.substr(0, 66);
   }
+  // The bulletin is put in place whole before its progress line, so that a
+  // bulletin that cannot be created is reported right after the saves.
   TextWriter bulletin = CreateTextWriter(Settings.RankBulletinName);
-  Progress(" Writing standings to file...");
   if (int16_t winner = FindWinner(); winner > 0) {
     PrintLineOrFile("  This game was won by: " + Empires[winner].Name, true, bulletin);
     PrintLineOrFile("  Final Standings: ", true, bulletin);
@@ -63,6 +67,7 @@ void WriteStandingsBulletin() {
   ShowStandings('P', true, bulletin);
   PrintLineOrFile(" ", true, bulletin);
   CloseTextWriter(bulletin);
+  Progress(" Writing standings to file...");
 }
 
 void AdvanceOneDay() {

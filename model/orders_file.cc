@@ -36,12 +36,15 @@ bool CarryOverOrder(OrderRecord& order, int16_t& counter) {
   return true;
 }
 
-void ForEachOrder(const std::function<void(const OrderRecord&)>& arrive) {
+OrdersPass OpenOrdersPass() {
   RecoverOrders();
-  std::vector<OrderRecord> orders = DecodeRecords<OrderRecord>(ReadWholeFile(FileNames.OrderFileName));
+  return {DecodeRecords<OrderRecord>(ReadWholeFile(FileNames.OrderFileName))};
+}
+
+void ForEachOrder(OrdersPass pass, const std::function<void(const OrderRecord&)>& arrive) {
   Bytes carried;
   int16_t counter = 1;
-  for (OrderRecord& order : orders) {
+  for (OrderRecord& order : pass.orders) {
     if (CarryOverOrder(order, counter)) {
       AppendEncoded(carried, order);
     } else {
@@ -50,4 +53,8 @@ void ForEachOrder(const std::function<void(const OrderRecord&)>& arrive) {
   }
   WriteWholeFile(FileNames.NewOrderFileName, carried);
   RotateFiles(FileNames.OrderFileName, FileNames.NewOrderFileName, kOldOrderFileName);
+}
+
+void ForEachOrder(const std::function<void(const OrderRecord&)>& arrive) {
+  ForEachOrder(OpenOrdersPass(), arrive);
 }

@@ -22,8 +22,20 @@ std::vector<OrderRecord> LoadAllOrders();
 // and nothing is changed; the result is false.
 bool CarryOverOrder(OrderRecord& order, int16_t& counter);
 
-// The orders pass: reads every order once, in file order; carried-over orders
+// The orders as the orders file held them when the pass opened it.
+struct OrdersPass {
+  std::vector<OrderRecord> orders;
+};
+
+// Opens the orders pass: reads the orders file whole, so that a missing or
+// unreadable file ends the run before the pass is announced.
+OrdersPass OpenOrdersPass();
+
+// The orders pass: takes every order once, in file order; carried-over orders
 // go to a new orders file, arriving ones to `arrive`. Then the new file is
 // made current by RotateFiles. Until that rotation the orders file is as
 // before the pass.
+void ForEachOrder(OrdersPass pass, const std::function<void(const OrderRecord&)>& arrive);
+
+// OpenOrdersPass, then the pass.
 void ForEachOrder(const std::function<void(const OrderRecord&)>& arrive);

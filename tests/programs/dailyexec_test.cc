@@ -449,23 +449,46 @@ TEST_F(DailyexecTest, AnotherNodeHoldingTheGameMeansNothingIsDone) {
   RunMaintenance(2);
 }
 
+// The results file is opened, then the orders file, before the orders pass is
+// announced.
 TEST_F(DailyexecTest, AFileErrorEndsTheRunWhereItHappens) {
   CreatePlayedGame();
-  ASSERT_EQ(unlink(dir.PathOf("korvar.dat").c_str()), 0);
-  const std::string orders = ReadFileText(dir.PathOf("korvao.dat"));
+  const auto played = Snapshot(dir);
+  for (const char* missing : {"korvar.dat", "korvao.dat"}) {
+    SCOPED_TRACE(missing);
+    for (const auto& [name, state] : played) WriteFixture(dir.PathOf(name), state.bytes);
+    ASSERT_EQ(unlink(dir.PathOf(missing).c_str()), 0);
+    const auto before = Snapshot(dir);
+
+    ProgramRun run = Run();
+
+    EXPECT_EQ(run.exit_code, 2);
+    const std::string kDay = "Date:    2 \r\n Data Bases Loaded...\r\n\r\n";
+    ASSERT_NE(run.out.find(kDay), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.find(kDay) + kDay.size()),
+              "File error: cannot open \"" + std::string(missing) + "\": No such file or directory\r\n");
+    // The day was begun; nothing after the failure happened.
+    EXPECT_EQ(ReadFileText(dir.PathOf("korvadat.txt")).substr(0, 3), "2\r\n");
+    EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "korvadat.txt ");
+  }
+}
+
+// The bulletin is created after the saves: one that cannot be created ends
+// the run there, with the day's data bases saved.
+TEST_F(DailyexecTest, ABulletinThatCannotBeCreatedEndsTheRunAfterTheSaves) {
+  SetSectionValue(section, "RankOverride", "nowhere/ranks.txt");
+  CreatePlayedGame();
   const std::string planets = ReadFileText(dir.PathOf("korvap.dat"));
 
   ProgramRun run = Run();
 
   EXPECT_EQ(run.exit_code, 2);
-  const std::string kDay = "Date:    2 \r\n Data Bases Loaded...\r\n\r\n";
-  ASSERT_NE(run.out.find(kDay), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.substr(run.out.find(kDay) + kDay.size()),
-            "File error: cannot open \"korvar.dat\": No such file or directory\r\n");
-  // The day was begun; nothing after the failure happened.
-  EXPECT_EQ(ReadFileText(dir.PathOf("korvadat.txt")).substr(0, 3), "2\r\n");
-  EXPECT_EQ(ReadFileText(dir.PathOf("korvao.dat")), orders);
-  EXPECT_EQ(ReadFileText(dir.PathOf("korvap.dat")), planets);
+  const std::string kSaved = " Saving Data Bases...\r\n\r\n";
+  ASSERT_NE(run.out.find(kSaved), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(run.out.find(kSaved) + kSaved.size()),
+            "File error: cannot create \"NOWHERE/RANKS.TXT\": No such file or directory\r\n");
+  EXPECT_NE(ReadFileText(dir.PathOf("korvap.dat")), planets);
+  EXPECT_EQ(ReadRecords<OrderRecord>(dir.PathOf("korvao.dat")).size(), 3u);
 }
 
 // A caller on a socket (the modem family connecting to a Unix-domain socket):
