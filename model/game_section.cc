@@ -101,7 +101,9 @@ int16_t NumericParameter(std::string_view key, int16_t default_value) {
     if (!number) continue;
     bool negated = line.find('-') != std::string::npos && *number > 0;
     if (negated) *number = -*number;
-    if (*number < INT16_MIN || *number > INT16_MAX) RejectWideNumber(search, (negated ? "-" : "") + kept);
+    if (*number < INT16_MIN || *number > INT16_MAX) {
+      RejectWideNumber(search, negated ? "-" + kept.substr(kept[0] == '+' ? 1 : 0) : kept);
+    }
     return static_cast<int16_t>(*number);
   }
   ConsoleWriteLine("Numeric Parameter \"" + search + "\" not found. Using default value of: " +

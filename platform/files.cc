@@ -88,8 +88,11 @@ bool FileExists(const std::string& name) {
   if (name.empty()) return false;
   int fd = open(ResolveFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
+    // A directory opens here but is no file to read, as on DOS.
+    struct stat info {};
+    bool directory = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
     close(fd);
-    return true;
+    return !directory;
   }
   return errno == EBUSY || errno == ETXTBSY || errno == EAGAIN;
 }

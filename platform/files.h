@@ -16,7 +16,8 @@ using Bytes = std::vector<uint8_t>;
 std::string ResolveFileName(const std::string& name);
 
 // True when the file can be opened for reading, or exists but is held busy or
-// locked by another process (DOS extended errors 32 and 33).
+// locked by another process (DOS extended errors 32 and 33). A directory is
+// not a file.
 bool FileExists(const std::string& name);
 
 // Size of an existing file in bytes; fatal when it cannot be examined.

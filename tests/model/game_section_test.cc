@@ -139,6 +139,7 @@ TEST_F(GameSectionDeathTest, NumberBeyondSixteenBitsIsAnInvalidParameter) {
       {"MinPlague=500 ;was 20000", "50020000"},
       {"MinPlague=40000 ; it is never lower - no", "-40000"},
       {"MinPlague=99999999999999999999", "99999999999999999999"},
+      {"MinPlague=+40000              ; never lower - no", "-40000"},
   };
   for (const auto& [line, shown] : cases) {
     SCOPED_TRACE(line);

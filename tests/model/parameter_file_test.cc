@@ -112,6 +112,11 @@ const DoorCase kDoorCases[] = {
      " using default name, \"kvrank.txt\"\r\n"
      "\"kvrank.txt\" does not exist, new rank file\r\n"
      "will be created if this game does that...       \r\n"},
+    // The BBS's lines are its own: a ";" is no comment there.
+    {"B\r\nL\r\nuser.inf\r\nranks.txt\r\n", " Joe ; Bloggs \r\n24;00\r\n;1\r\n3600 ;s\r\n",
+     "bbs=[B] local=1 port=1 routines=Inter flow=NOFLO spare=[|] rank=ranks.txt "
+     "user=[Joe ; Bloggs] baud=24;00 line3=;1 time=3600",
+     kMissingRankLines},
     // Names and rates are kept to their fields' lengths, blanks and all.
     {"B\r\nL\r\nuser.inf\r\nranks.txt\r\n",
      "   A very long caller name that will not fit\r\n 115200\r\nabc\r\n+3600\r\n",

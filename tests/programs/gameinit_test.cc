@@ -1,6 +1,9 @@
 // gameinit run as a sysop runs it: in a game directory holding a parameter
 // file and a user-information file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <map>
 #include <optional>
@@ -316,6 +319,27 @@ TEST_F(GameinitTest, SecondRunStartsAgainButKeepsThirdNames) {
   }
 }
 
+// A game another program is working on is not started again under it.
+TEST_F(GameinitTest, GameHeldByAnotherProgramIsLeftAlone) {
+  SetUpGame();
+  ASSERT_EQ(Run("1").exit_code, 0);
+  std::map<std::string, Bytes> before;
+  for (const std::string& name : kGameFiles) before[name] = ReadFileBytes(dir.PathOf(name));
+  const int lock = open(dir.PathOf("korvane.lck").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+
+  ProgramRun busy = Run("2");
+  close(lock);
+
+  EXPECT_EQ(busy.exit_code, 0);
+  EXPECT_EQ(busy.out, CrLfLines({"", " This game is in use on another node right now.",
+                                 " Please try again in a few minutes.", ""}));
+  for (const std::string& name : kGameFiles) {
+    EXPECT_EQ(ReadFileBytes(dir.PathOf(name)), before[name]) << name;
+  }
+}
+
 TEST_F(GameinitTest, RankBulletinElsewhereIsEmptied) {
   WriteFixture(dir.PathOf("KorvaPrm.Txt"),
                "Test BBS\r\nL\r\nuser.inf\r\nbulletins/ranks.txt\r\n\r\n\r\nInter\r\nNOFLO\r\n" +
@@ -398,6 +422,15 @@ std::vector<SetupFailure> SetupFailures() {
        " Name taken from Command Line Parameter.\r\n"},
       {"no user-information file", door("L", "Inter"), std::nullopt, {}, 0,
        " Parameter given for user info, \"user.inf\" is invalid\r\n"
+       " Check the third line of: \"KorvaPrm.Txt\" for errors\r\n"},
+      // A directory is no file, whichever of the two it stands for.
+      {"parameter file named as a directory", door("L", "Inter"), kUserInfo, {"."}, 4,
+       " \".\" parameter file does not exist.\r\n"
+       " (or is an invalid filespec)\r\n"
+       " Name taken from Command Line Parameter.\r\n"},
+      {"user information named as a directory",
+       "Test BBS\r\nL\r\n.\r\nkvrank.txt\r\n\r\n\r\nInter\r\nNOFLO\r\n" + section, kUserInfo, {}, 0,
+       " Parameter given for user info, \".\" is invalid\r\n"
        " Check the third line of: \"KorvaPrm.Txt\" for errors\r\n"},
       {"comm port 3", door("3", "Inter"), kUserInfo, {}, 0,
        kPortLine + " Check the second line of: \"KorvaPrm.Txt\" for errors\r\n"},
