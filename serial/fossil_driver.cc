@@ -58,6 +58,13 @@ int CallerTerminal() {
   return -1;
 }
 
+// At the end of a program that did not close the port, the output collected
+// for the caller goes out before the terminal is cooked again.
+void RestoreAtExit() {
+  if (fossil.TerminalFd >= 0 && LinkAttached(fossil.Link)) FlushLink(fossil.Link);
+  RestoreTerminal();
+}
+
 void ApplyRate(struct termios& t, uint8_t code) {
   for (const RateCode& rate : kRateCodes) {
     if (rate.Code != code) continue;
@@ -86,7 +93,7 @@ void SetUpTerminal(bool flow_control, uint8_t rate_code) {
   if (tcsetattr(fd, TCSANOW, &t) != 0) return;
   fossil.TerminalFd = fd;
   if (!fossil.CleanupRegistered) {
-    RegisterCleanup(RestoreTerminal);
+    RegisterCleanup(RestoreAtExit);
     fossil.CleanupRegistered = true;
   }
 }

@@ -27,6 +27,7 @@ struct UartState {
   bool HasModemLines = false;
   bool Configured = false;  // the termios below is the device's own, to restore
   struct termios Saved {};
+  bool CleanupRegistered = false;
   UartRing Ring;
   KeyFilter Keys;
   CallerLink Link;
@@ -73,6 +74,25 @@ void ConfigureDevice() {
   uart.HasModemLines = ioctl(uart.Fd, TIOCMGET, &lines) == 0;
 }
 
+// The device's own settings come back, except that HUPCL stays off: the
+// close must not drop DTR, the caller stays connected for the BBS.
+void RestoreDevice() {
+  if (!uart.Configured) return;
+  struct termios restored = uart.Saved;
+  restored.c_cflag &= ~HUPCL;
+  tcsetattr(uart.Fd, TCSANOW, &restored);
+  uart.Configured = false;
+}
+
+// A program that ends without closing the port (a file error, a data base
+// that does not fit) still hands the line back as the BBS set it, after the
+// output collected for the caller has gone out in raw mode.
+void RestoreAtExit() {
+  if (!uart.Open) return;
+  FlushLink(uart.Link);
+  RestoreDevice();
+}
+
 void UartOpenPort() {
   if (uart.Open) {
     ConsoleWriteLine("Error, XR Open called twice with no intervening close!");
@@ -91,6 +111,10 @@ void UartOpenPort() {
   AttachLink(uart.Link, uart.Fd, uart.Fd);
   uart.Link.WhileWaiting = Receive;
   uart.Open = true;
+  if (!uart.CleanupRegistered) {
+    RegisterCleanup(RestoreAtExit);
+    uart.CleanupRegistered = true;
+  }
 }
 
 void UartClosePort() {
@@ -99,13 +123,7 @@ void UartClosePort() {
     ExitProgram(kMisuseExitCode);
   }
   FlushLink(uart.Link);
-  if (uart.Configured) {
-    // The device's own settings come back, except that the close must not drop
-    // DTR: the caller stays connected for the BBS.
-    struct termios restored = uart.Saved;
-    restored.c_cflag &= ~HUPCL;
-    tcsetattr(uart.Fd, TCSANOW, &restored);
-  }
+  RestoreDevice();
   DetachLink(uart.Link);
   close(uart.Fd);
   uart.Fd = -1;

@@ -76,6 +76,53 @@ TEST_F(FossilOnTerminal, ACookedTerminalIsRawWhileOpenAndRestoredAtExit) {
   EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
 }
 
+// A program that ends without closing the port (a file error, say) sends its
+// last output raw, as it was written, before the terminal is cooked again.
+TEST_F(FossilOnTerminal, AnEndWithoutClosingSendsTheLastOutputBeforeRestoring) {
+  struct termios before = Settings(pty_.slave);
+  ChildProcess child = StartChild(
+      [] {
+        RegisterCleanup([] { Comm.Flush(); });  // as the framework's start-up does
+        OpenFossil("2400", "NOFLO");
+        for (char c : std::string("bye\r\n")) Comm.SendChar(static_cast<uint8_t>(c));
+        return 2;
+      },
+      pty_.slave, pty_.slave, {pty_.master});
+  ChildResult result = WaitChild(child);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(ReadQuiet(pty_.master), "bye\r\n");
+  struct termios after = Settings(pty_.slave);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+}
+
+// The family tolerates a close while closed and a second open: each does its
+// calls and local lines again, and nothing ends the program.
+TEST_F(FossilOnTerminal, CloseWhileClosedAndOpenTwiceAreTolerated) {
+  ChildProcess child = StartChild(
+      [] {
+        SelectCommRoutines("F");
+        Comm.Port = {.CommPort = 1, .BaudText = "2400", .FlowControl = "NOFLO"};
+        Comm.ClosePort();
+        Comm.OpenPort();
+        Comm.OpenPort();
+        SendToComm("open\r\n");
+        Comm.ClosePort();
+        return 0;
+      },
+      pty_.slave, pty_.slave, {pty_.master});
+  ChildResult result = WaitChild(child);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(ReadQuiet(pty_.master), "open\r\n");
+  EXPECT_EQ(result.err,
+            " Fossil Close: No Flow Control in use\r\n"
+            "De initialised Fossil Driver\r\n"
+            " Fossil Open: No Flow Control in use\r\n"
+            " Fossil Open: No Flow Control in use\r\n"
+            " Fossil Close: No Flow Control in use\r\n"
+            "De initialised Fossil Driver\r\n");
+}
+
 TEST_F(FossilOnTerminal, FlowControlIsAppliedAndAnUnknownRateLeavesTheRate) {
   struct termios before = Settings(pty_.slave);
   ASSERT_EQ(cfgetospeed(&before), B38400);

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/program_exit.h"
 #include "serial/comm_driver.h"
+#include "tests/harness/child_process.h"
 #include "tests/harness/comm_io.h"
 #include "tests/harness/fd_io.h"
 #include "tests/harness/pty_pair.h"
@@ -57,6 +59,29 @@ TEST_F(UartDriver, OpensRawWithTheBbsRateAndFormatAndClosesWithoutHangingUp) {
   EXPECT_EQ(closed.c_lflag & (ECHO | ICANON), static_cast<tcflag_t>(ECHO | ICANON));
   EXPECT_EQ(closed.c_cflag & HUPCL, 0u) << "the last close would drop DTR";
   EXPECT_EQ(cfgetospeed(&closed), B9600);
+}
+
+// A file error or a data base that does not fit ends a program with the port
+// open: the output collected for the caller still goes out as it was sent,
+// and the line comes back in the BBS's settings, HUPCL off.
+TEST_F(UartDriver, AnEndWithoutClosingHandsTheLineBackAsTheBbsSetIt) {
+  struct termios bbs = SlaveSettings();
+  ChildProcess child = StartChild(
+      [] {
+        RegisterCleanup([] { Comm.Flush(); });  // as the framework's start-up does
+        Comm.OpenPort();
+        for (char c : std::string("bye\r\n")) Comm.SendChar(static_cast<uint8_t>(c));
+        return 2;
+      },
+      -1, -1, {pty_.master});
+  ChildResult result = WaitChild(child);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(ReadQuiet(pty_.master), "bye\r\n");
+  struct termios after = SlaveSettings();
+  EXPECT_EQ(after.c_lflag, bbs.c_lflag);
+  EXPECT_EQ(after.c_iflag, bbs.c_iflag);
+  EXPECT_EQ(after.c_oflag, bbs.c_oflag);
+  EXPECT_EQ(after.c_cflag & HUPCL, 0u);
 }
 
 TEST_F(UartDriver, EnterArrivesAsOneCarriageReturnAndDeleteAsBackspace) {
