@@ -33,14 +33,14 @@ constexpr SizeMismatchText kPlanetOrderMismatch{"NumPlan", ") does not match fil
 constexpr SizeMismatchText kPlanetMismatch{"NumPlan", ") does not match file size",
                                            "   of Planet data base file: "};
 
-// Reads a data base file that must hold exactly `count` records into
-// array[1..count]. Only an exact size is accepted: a partial record means the
-// file does not belong to this game.
+// Reads a data base file that must hold exactly `count` whole records into
+// array[1..count]. Bytes behind the last whole record (a ^Z a DOS copy
+// appended, say) are not a record and do not count; the next save drops them.
 template <typename Record, size_t N>
 void LoadRecords(const std::string& name, int count, const SizeMismatchText& mismatch,
                  std::array<Record, N>& array) {
   Bytes bytes = ReadWholeFile(name);
-  if (bytes.size() != static_cast<size_t>(count) * kRecordSize<Record>) {
+  if (WholeRecordCount<Record>(bytes) != static_cast<size_t>(count)) {
     ConsoleWriteLine(std::string("Error, ") + mismatch.parameter + " parm (" +
                      std::to_string(count) + mismatch.line1_end);
     ConsoleWriteLine(mismatch.file_label + name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "game_directory.h"
@@ -142,6 +143,26 @@ TEST_F(DataBaseTest, ShortFileDoesNotFit) {
         LoadEmpires();
       },
       ::testing::ExitedWithCode(0), "NumEmp parm \\(2\\) does not match file size\r\n");
+}
+
+// The record count is the number of whole records: bytes behind the last one
+// (here the ^Z of a DOS text-mode copy) do not make the file another game's,
+// and the next save writes the records alone.
+TEST_F(DataBaseTest, BytesBehindTheLastWholeRecordDoNotCount) {
+  Parameters.NumEmp = 2;
+  Bytes file = Records<EmpireRecord>(2, Empire);
+  file.push_back(0x1A);
+  Put("korvae.dat", file);
+  // In a child, so that a refusal (which ends the program with code 0) fails.
+  EXPECT_EXIT(
+      {
+        ConsoleToStandardError();
+        LoadEmpires();
+        SaveEmpires();
+        std::exit(Empires[2].Name == "Empire 2" ? 7 : 1);
+      },
+      ::testing::ExitedWithCode(7), "^$");
+  EXPECT_EQ(Get("korvae.dat"), Records<EmpireRecord>(2, Empire));
 }
 
 TEST_F(DataBaseTest, MissingFileIsAFatalFileError) {
