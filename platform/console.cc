@@ -206,6 +206,8 @@ bool ConsoleKeyboardEnded() {
   return k.ended && k.raw.empty() && k.keys.empty();
 }
 
+const TextScreen& ConsoleScreen() { return console.screen; }
+
 void ConsoleShutdown() {
   if (console.screen_started) Draw();
   StopScreen(true);

@@ -75,6 +75,11 @@ int ConsoleReadKey();
 // True once standard input has ended; never for a detached console.
 bool ConsoleKeyboardEnded();
 
+// The screen as this console keeps it: every form keeps the model, so what
+// reached each cell, in which colour, can be read back whatever is shown.
+struct TextScreen;
+const TextScreen& ConsoleScreen();
+
 // Restores the terminal; safe to call more than once and from any exit path.
 // The full-screen console then repeats the text window's last lines on the
 // terminal's normal screen. Later output goes out as from a stream console.

@@ -10,6 +10,7 @@
 #include "door/text_format.h"
 #include "door/time_limit.h"
 #include "platform/console.h"
+#include "platform/console_text_window.h"
 #include "tests/door/door_test_support.h"
 
 namespace {
@@ -176,6 +177,104 @@ TEST_F(SupervisionTest, StatusLinesNameTheCallerTheGameAndTheLine) {
   }
 }
 
+// The local screen as the sysop sees it, cell by cell.
+class LocalScreenTest : public SupervisionTest {
+ protected:
+  void SetUp() override {
+    SupervisionTest::SetUp();
+    Session.GameTitle = "Korvane";
+    Session.GameVersion = "2.05";
+    Session.StartTime = "14:05:09";
+    Settings.UserName = "Zed Player";
+    ConsoleSetWindow(1, 1, 80, 23);
+  }
+
+  static const TextScreen& Screen() { return ConsoleScreen(); }
+  static std::string Row(int row) { return ScreenRowText(Screen(), row); }
+  // The attribute of every cell of the row, or -1 when they differ.
+  static int RowAttribute(int row) {
+    int attribute = Screen().cells[row - 1][0].attribute;
+    for (const ScreenCell& cell : Screen().cells[row - 1]) {
+      if (cell.attribute != attribute) return -1;
+    }
+    return attribute;
+  }
+  static void ExpectTextWindowWithCursorAt(int column, int row) {
+    EXPECT_EQ(Screen().left, 1);
+    EXPECT_EQ(Screen().top, 1);
+    EXPECT_EQ(Screen().right, 80);
+    EXPECT_EQ(Screen().bottom, 23);
+    EXPECT_EQ(ConsoleWhereX(), column);
+    EXPECT_EQ(ConsoleWhereY(), row);
+  }
+};
+
+TEST_F(LocalScreenTest, StatusAreaIsYellowOnGreenOnTheLastTwoLines) {
+  Settings.LocalMode = true;
+  LocalOutput([] {
+    WriteLocalText("abc");
+    ConsoleSetColours(11, 1);
+    Session.Foreground = 11;
+    Session.Background = 1;
+    DrawStatusLine();
+  });
+  StatusLines lines = StatusLineTexts(Row(25).substr(64, 8));
+  EXPECT_EQ(Row(24), TrimTrailing(lines.First));
+  EXPECT_EQ(Row(25), lines.Second);
+  EXPECT_EQ(RowAttribute(24), 0x2E);  // 14 on 2, the whole width
+  EXPECT_EQ(RowAttribute(25), 0x2E);
+  EXPECT_EQ(Row(1), "abc");
+  ExpectTextWindowWithCursorAt(4, 1);
+  EXPECT_EQ(Screen().attribute, ScreenAttribute(11, 1));
+}
+
+TEST_F(LocalScreenTest, WithACallerTheStatusAreaIsDrawnOnlyWhileSnooping) {
+  LocalOutput([] { DrawStatusLine(); });
+  EXPECT_EQ(Row(24), "");
+  EXPECT_EQ(RowAttribute(24), 7);
+
+  Session.SnoopOn = true;
+  Settings.CommPort = 2;
+  LocalOutput([] { DrawStatusLine(); });
+  EXPECT_TRUE(Row(25).ends_with("<COM2>")) << Row(25);
+  EXPECT_EQ(RowAttribute(25), 0x2E);
+}
+
+TEST_F(LocalScreenTest, SnoopOffWipesTheWholeScreenAndOnDrawsTheStatusArea) {
+  Session.SnoopOn = true;
+  LocalOutput([] {
+    DrawStatusLine();
+    WriteLocalText("typed so far");
+    HandleSysopKey(kKeyF9);
+  });
+  EXPECT_FALSE(Session.SnoopOn);
+  EXPECT_EQ(Row(1), "Snoop Off!!");
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(Row(row), "") << row;
+  EXPECT_EQ(RowAttribute(24), 7);
+  ExpectTextWindowWithCursorAt(1, 2);
+
+  LocalOutput([] { HandleSysopKey(kKeyF9); });
+  EXPECT_TRUE(Session.SnoopOn);
+  EXPECT_EQ(Row(2), "Snoop On!!!");
+  EXPECT_EQ(Row(24), TrimTrailing(StatusLineTexts("").First));
+  EXPECT_EQ(RowAttribute(24), 0x2E);
+  ExpectTextWindowWithCursorAt(1, 3);
+  EXPECT_EQ(TakeSent(), "");
+}
+
+TEST_F(LocalScreenTest, F7ClearsTheTextWindowAndLeavesTheStatusArea) {
+  Settings.LocalMode = true;
+  LocalOutput([] {
+    DrawStatusLine();
+    WriteLocalLine("one");
+    WriteLocalText("two");
+    HandleSysopKey(kKeyF7);
+  });
+  for (int row = 1; row <= 23; ++row) EXPECT_EQ(Row(row), "") << row;
+  EXPECT_EQ(Row(24), TrimTrailing(StatusLineTexts("").First));
+  ExpectTextWindowWithCursorAt(1, 1);
+}
+
 TEST_F(SupervisionTest, ChatMovesAWordThatCrossesTheMarginToTheNextLine) {
   Session.StackedInput = "ab";
   FeedCallerInput(std::string(70, 'a') + " bcdefghij");
@@ -234,6 +333,25 @@ TEST_F(SupervisionTest, F10WhileALineIsReadChatsAndThenTheLineGoesOn) {
   LocalOutput([] { ReadLine(); });
   EXPECT_EQ(Session.StackedInput, "aa");
   EXPECT_EQ(TakeSent(), kChatOpening + "hi" + kChatClosing + "\r\nCmd?aa\r\r\n");
+}
+
+TEST_F(SupervisionTest, WithAnsiTheSysopTypesInTheSpecialColourAndTheCallerInHis) {
+  Session.AnsiOn = true;
+  const std::string special = Esc("[0;36;1m"), input = Esc("[0;33;1m"), normal = Esc("[0;37m");
+  Session.PromptText = "Cmd?";
+  Session.StackedInput = "ab";
+  FeedLocalKeys("s\x1b");
+  LocalOutput([] { SysopChat(); });
+  std::string sent = TakeSent();
+  // The error colour's line, then normal again before the sysop's key.
+  const std::string typed = "Listen UP!\r\n" + normal + "\r\n" + special + "s" + normal;
+  EXPECT_NE(sent.find(typed + "\r\n Thanx"), std::string::npos) << sent;
+  EXPECT_TRUE(sent.ends_with("\r\n\r\nCmd?" + input + "ab")) << sent;
+
+  FeedCallerInput("c");
+  EXPECT_THROW(SysopChat(), AbnormalExitTaken);
+  sent = TakeSent();
+  EXPECT_TRUE(sent.ends_with(input + "c")) << sent;
 }
 
 TEST_F(SupervisionTest, ChatLostCarrierIsSaidLocallyAndEndsTheCall) {

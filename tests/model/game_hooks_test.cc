@@ -8,6 +8,8 @@
 #include "model/data_base.h"
 #include "model/game_parameters.h"
 #include "model/record_layouts.h"
+#include "platform/console.h"
+#include "serial/comm_driver.h"
 #include "tests/door/door_test_support.h"
 #include "tests/model/game_directory.h"
 
@@ -105,25 +107,43 @@ TEST_F(GameHooksTest, WidthsOfferTheStandardWhileNotChosen) {
 
 class GameAbnormalExitTest : public DataBaseDirectoryTest {};
 
-TEST_F(GameAbnormalExitTest, SavesPlanetsThenEmpiresAndEndsWithZero) {
+TEST_F(GameAbnormalExitTest, ClosesACallersPortThenSavesAndEndsWithZero) {
   Parameters.NumEmp = 2;
   Parameters.NumPlan = 2;
-  Settings = DoorSettings{};
-  Settings.LocalMode = true;
   for (int e = 1; e <= 2; ++e) Empires[e].EmpireNumber = static_cast<int16_t>(e);
   Planets[1].Id = "AA";
   Planets[2].Id = "AB";
   Planets[2].Ships = 321;
-  EXPECT_EXIT(
-      {
-        ConsoleToStandardError();
-        GameAbnormalExit();
-      },
-      ::testing::ExitedWithCode(0), ExactOutput("Data saved after Abnormal Exit! \r\n"));
-  ASSERT_EQ(Get("korvap.dat").size(), 2u * 59);
-  ASSERT_EQ(Get("korvae.dat").size(), 2u * 187);
-  Bytes planets = Get("korvap.dat");
-  EXPECT_EQ(planets[59 + 52] | planets[59 + 53] << 8, 321);
+  const std::string saved = "Data saved after Abnormal Exit! \r\n";
+  struct Case {
+    bool local;
+    std::string output;
+  };
+  // A local call never touches the serial routines.
+  const Case cases[] = {{true, saved}, {false, "<port closed before the save>\r\n" + saved}};
+  for (const Case& c : cases) {
+    std::filesystem::remove("korvap.dat");
+    std::filesystem::remove("korvae.dat");
+    Settings = DoorSettings{};
+    Settings.LocalMode = c.local;
+    EXPECT_EXIT(
+        {
+          ConsoleToStandardError();
+          Comm = CommDriver{};
+          Comm.ClosePort = [] {
+            ConsoleWriteLine(Exists("korvap.dat") || Exists("korvae.dat")
+                                 ? "<port closed after the save>"
+                                 : "<port closed before the save>");
+          };
+          GameAbnormalExit();
+        },
+        ::testing::ExitedWithCode(0), ExactOutput(c.output))
+        << c.local;
+    ASSERT_EQ(Get("korvap.dat").size(), 2u * 59);
+    ASSERT_EQ(Get("korvae.dat").size(), 2u * 187);
+    Bytes planets = Get("korvap.dat");
+    EXPECT_EQ(planets[59 + 52] | planets[59 + 53] << 8, 321);
+  }
 }
 
 }  // namespace
