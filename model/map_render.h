@@ -12,9 +12,9 @@
 // letters none. label_mode: row numbers 'B' on both sides, 'L' left, 'R'
 // right, 'N' none. Plain: no colours and every id in capitals; otherwise the
 // signed-on player's planets stay in capitals, in the user-input colour, and
-// all others are in small letters. Does nothing when abort is set; a key hit
-// after any printed row (and, to the caller, after any planet) sets abort and
-// ends the drawing at once.
+// all others are in small letters. Does nothing when abort is set. To the
+// caller a key hit after any printed row or any planet sets abort and ends the
+// drawing at once; into a file the map is always drawn whole.
 void DrawMapSection(int16_t start_x, int16_t start_y, int16_t end_x, int16_t end_y,
                     char header_mode, char label_mode, bool to_file, TextWriter& file, bool plain,
                     bool& abort);

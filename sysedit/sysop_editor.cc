@@ -9,10 +9,9 @@
 #include "door/supervision.h"
 #include "door/terminal_output.h"
 #include "model/data_base.h"
-#include "model/file_names.h"
 #include "model/game_day.h"
 #include "model/game_directory.h"
-#include "model/record_file.h"
+#include "model/game_hooks.h"
 #include "model/sorted_lists.h"
 #include "model/standings.h"
 #include "platform/console.h"
@@ -77,6 +76,10 @@ void BecomeLocalSession() {
   Session.StackedInput.clear();
 }
 
+// The planet list as its file holds it, to tell whether the sysop moved
+// planets.
+std::vector<PlanetSortEntry> loaded_planet_order;
+
 void LoadGame() {
   HoldGameDirectory(false);  // nobody on a line to tell
   ReadGameDay();
@@ -84,28 +87,36 @@ void LoadGame() {
   LoadPlanets();
   LoadPlanetOrder();
   LoadEmpireOrder();
+  loaded_planet_order.assign(PlanetOrder.begin() + 1, PlanetOrder.begin() + 1 + PlanetCount());
 }
 
 // Whether the sysop moved planets: the list in memory was sorted again and
 // no longer matches its file.
 bool PlanetOrderChanged() {
-  const std::vector<PlanetSortEntry> on_disk =
-      DecodeRecords<PlanetSortEntry>(ReadWholeFile(FileNames.PlanetOrderFileName));
-  if (on_disk.size() != static_cast<size_t>(PlanetCount())) return true;
   for (int k = 1; k <= PlanetCount(); ++k) {
-    const PlanetSortEntry& was = on_disk[k - 1];
+    const PlanetSortEntry& was = loaded_planet_order[k - 1];
     const PlanetSortEntry& now = PlanetOrder[k];
     if (was.Id != now.Id || was.X != now.X || was.Y != now.Y) return true;
   }
   return false;
 }
 
-// The data bases, and the planet list when planets moved, so that later
+// The planet list follows the planets whenever they are saved, so that later
 // maps show them where they are.
+void SaveMovedPlanetOrder() {
+  if (PlanetOrderChanged()) SavePlanetOrder();
+}
+
 void SaveEdits() {
   SaveEmpires();
   SavePlanets();
-  if (PlanetOrderChanged()) SavePlanetOrder();
+  SaveMovedPlanetOrder();
+}
+
+// The eject key (or the end of the keyboard) saves the data bases too.
+[[noreturn]] void AbnormalExitWithPlanetOrder() {
+  SaveMovedPlanetOrder();
+  GameAbnormalExit();
 }
 
 void RunEditCommand(char letter, EditorRun& run) {
@@ -124,6 +135,7 @@ void SysopEditor() {
   BecomeLocalSession();
   InstallCommands(kEditLetters, kEditDefault);
   LoadGame();
+  Hooks.AbnormalExit = AbnormalExitWithPlanetOrder;
   EditorRun run;
   Session.ExpertOn = false;
   while (!run.done) {

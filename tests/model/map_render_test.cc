@@ -180,6 +180,16 @@ TEST_F(MapRenderTest, FiftyColumnsAtWidthEightyEndWithTheLastSectionThatHasColum
   EXPECT_EQ(lines.back(), " ");
 }
 
+TEST_F(MapRenderTest, AKeyHitEndsTheWholeMap) {
+  Galaxy(30, {{1, 1, 0}, {25, 1, 0}, {26, 1, 0}, {30, 30, 0}});
+  TypeWhenAsked("\r");
+  TypeWhenAsked("x");  // seen after the second planet of the first section
+  ShowMap(false, false, file_);
+  // No rows, no bottom header, no closing blank lines and no second section.
+  const std::string sent = TakeSent();
+  EXPECT_TRUE(sent.ends_with("Map Width[80]>\r\r\n" + Header(1, 25, true) + "\r\n")) << sent;
+}
+
 TEST_F(MapRenderTest, TheWidthIsAskedWithinBoundsOrTakenFromThePlayer) {
   Galaxy(4, {{1, 1, 0}});
   struct Case {

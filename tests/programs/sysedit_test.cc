@@ -602,4 +602,21 @@ TEST_F(SyseditTest, EjectKeySavesTheEdits) {
             Encoded(std::vector<EmpireRecord>{first, kEmpires[1], kEmpires[2]}));
 }
 
+// Ejected after moving a planet: the planet list is saved with the planets,
+// so the next map shows it where the saved record says it is.
+TEST_F(SyseditTest, EjectKeySavesAMovedPlanetsList) {
+  ProgramRun run = Edit({
+      At(kEditPrompt, "p"), At("Planet Edit>", "aa"), At(kPlanetPrompt, "b"), At("Xval>", "4"),
+      At(kPlanetPrompt, "c"), At("Yval>", "2"),
+      {kPlanetPrompt, "\x1bOP"},  // F1 from an xterm
+  });
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.out.find("Data saved after Abnormal Exit! "), std::string::npos) << run.out;
+  std::vector<PlanetRecord> planets = kPlanets;
+  planets[0].X = 4;
+  planets[0].Y = 2;
+  EXPECT_EQ(ReadFileText(dir.PathOf("korvap.dat")), Encoded(planets));
+  EXPECT_EQ(ReadFileText(dir.PathOf("korvaps.dat")), Encoded(PlanetOrderOf(planets)));
+}
+
 }  // namespace
