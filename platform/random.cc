@@ -28,8 +28,10 @@ void SeedRandom() {
 
 // Rejection sampling rather than std::uniform_int_distribution, whose output
 // differs between standard libraries: a seed must give the same galaxy everywhere.
+// A range of one still takes its draw, so the sequence of draws does not
+// depend on the sizes asked for.
 int RandomBelow(int n) {
-  if (n <= 1) return 0;
+  if (n < 1) return 0;
   const uint64_t range = static_cast<uint64_t>(n);
   const uint64_t limit = UINT64_MAX - UINT64_MAX % range;
   uint64_t draw;

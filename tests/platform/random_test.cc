@@ -19,3 +19,12 @@ TEST(Random, SameSeedSameSequenceAndRange) {
   for (int c : counts) EXPECT_GT(c, 0);
   EXPECT_EQ(RandomBelow(1), 0);
 }
+
+TEST(Random, ARangeOfOneStillTakesItsDraw) {
+  SeedRandomWith(9);
+  RandomBelow(1);
+  const int after_one = RandomBelow(1000);
+  SeedRandomWith(9);
+  RandomBelow(1000);
+  EXPECT_EQ(RandomBelow(1000), after_one);
+}
