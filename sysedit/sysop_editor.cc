@@ -9,9 +9,11 @@
 #include "door/supervision.h"
 #include "door/terminal_output.h"
 #include "model/data_base.h"
+#include "model/file_names.h"
 #include "model/game_day.h"
 #include "model/game_directory.h"
 #include "model/game_hooks.h"
+#include "model/record_file.h"
 #include "model/sorted_lists.h"
 #include "model/standings.h"
 #include "platform/console.h"
@@ -76,10 +78,6 @@ void BecomeLocalSession() {
   Session.StackedInput.clear();
 }
 
-// The planet list as its file holds it, to tell whether the sysop moved
-// planets.
-std::vector<PlanetSortEntry> loaded_planet_order;
-
 void LoadGame() {
   HoldGameDirectory(false);  // nobody on a line to tell
   ReadGameDay();
@@ -87,14 +85,16 @@ void LoadGame() {
   LoadPlanets();
   LoadPlanetOrder();
   LoadEmpireOrder();
-  loaded_planet_order.assign(PlanetOrder.begin() + 1, PlanetOrder.begin() + 1 + PlanetCount());
 }
 
 // Whether the sysop moved planets: the list in memory was sorted again and
 // no longer matches its file.
 bool PlanetOrderChanged() {
+  const std::vector<PlanetSortEntry> on_disk =
+      DecodeRecords<PlanetSortEntry>(ReadWholeFile(FileNames.PlanetOrderFileName));
+  if (on_disk.size() != static_cast<size_t>(PlanetCount())) return true;
   for (int k = 1; k <= PlanetCount(); ++k) {
-    const PlanetSortEntry& was = loaded_planet_order[k - 1];
+    const PlanetSortEntry& was = on_disk[k - 1];
     const PlanetSortEntry& now = PlanetOrder[k];
     if (was.Id != now.Id || was.X != now.X || was.Y != now.Y) return true;
   }
