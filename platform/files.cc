@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/program_exit.h"
 
@@ -52,6 +53,28 @@ void WriteAll(int fd, const Bytes& contents, const std::string& name, const char
     close(fd);
     FatalFileError(name, operation, err);
   }
+}
+
+// A file written whole replaces what a symbolic link points at, never the
+// link itself: a sysop may link the standings bulletin into the BBS's own
+// folders.
+std::string WriteTarget(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string target = real;
+  free(real);
+  return target;
+}
+
+// A replaced file keeps its permissions; a new one gets what the umask allows.
+mode_t ModeForReplacement(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -131,11 +154,11 @@ void WriteWholeFile(const std::string& name, const Bytes& contents) {
 }
 
 FileFailure TryWriteWholeFile(const std::string& name, const Bytes& contents) {
-  std::string path = ResolveFileName(name);
+  std::string path = WriteTarget(ResolveFileName(name));
   std::string temporary = path + ".XXXXXX";
   int fd = mkstemp(temporary.data());
   if (fd < 0) return {"create", errno};
-  fchmod(fd, 0644);
+  fchmod(fd, ModeForReplacement(path));
   int err = WriteAllOrError(fd, contents);
   if (close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {

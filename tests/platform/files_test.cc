@@ -102,3 +102,19 @@ TEST_F(FilesTest, WriteThatMayFailHandsBackWhatStoppedIt) {
   for (const auto& entry : fs::directory_iterator(".")) entries += entry.path() != "./maps";
   EXPECT_EQ(entries, 1);  // Map.Txt alone
 }
+
+TEST_F(FilesTest, WholeFileWriteKeepsLinksAndPermissions) {
+  fs::create_directory("bbs");
+  Touch("bbs/ranks.txt", "old");
+  fs::permissions("bbs/ranks.txt", fs::perms::owner_read | fs::perms::owner_write |
+                                       fs::perms::group_read | fs::perms::group_write);
+  fs::create_symlink("bbs/ranks.txt", "kvrank.txt");
+  WriteWholeFile("kvrank.txt", Bytes{'n', 'e', 'w'});
+  EXPECT_TRUE(fs::is_symlink("kvrank.txt"));
+  EXPECT_EQ(ReadWholeFile("bbs/ranks.txt"), (Bytes{'n', 'e', 'w'}));
+  EXPECT_EQ(fs::status("bbs/ranks.txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::group_write);
+  // No temporary is left beside the link or its target.
+  EXPECT_EQ(std::distance(fs::directory_iterator("bbs"), fs::directory_iterator{}), 1);
+}
