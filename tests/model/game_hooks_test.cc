@@ -59,10 +59,10 @@ TEST_F(GameHooksTest, ToggleExpertSpeaksOnlyWhenTurnedOn) {
 TEST_F(GameHooksTest, ToggleAnsiStoresTheChoice) {
   Hooks.ToggleAnsi();
   EXPECT_TRUE(Empires[2].AnsiMode);
-  EXPECT_NE(TakeSent().find("ANSI mode ON!\r\n"), std::string::npos);
+  EXPECT_EQ(TakeSent(), "ANSI mode ON!\r\n");
   Hooks.ToggleAnsi();
   EXPECT_FALSE(Empires[2].AnsiMode);
-  EXPECT_NE(TakeSent().find("ANSI mode OFF!\r\n"), std::string::npos);
+  EXPECT_EQ(TakeSent(), "ANSI mode OFF!\r\n");
 }
 
 TEST_F(GameHooksTest, EmpireActiveAndTheOtherQueries) {
