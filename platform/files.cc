@@ -160,6 +160,9 @@ FileFailure TryWriteWholeFile(const std::string& name, const Bytes& contents) {
   if (fd < 0) return {"create", errno};
   fchmod(fd, ModeForReplacement(path));
   int err = WriteAllOrError(fd, contents);
+  // On disk before the rename, so a power cut leaves the old file or the new
+  // one, never an empty one.
+  if (err == 0 && fdatasync(fd) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
     unlink(temporary.c_str());
