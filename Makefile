@@ -25,7 +25,7 @@ test: build build-san
 	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
 
 play: build
 	scripts/make-demo.sh $(DEMO) $(BUILD)/bin
