@@ -40,5 +40,3 @@ int RandomBelow(int n) {
   } while (draw >= limit);
   return static_cast<int>(draw % range);
 }
-
-double RandomUnit() { return static_cast<double>(Generator()() >> 11) * 0x1.0p-53; }

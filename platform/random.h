@@ -12,6 +12,3 @@ void SeedRandomWith(uint64_t seed);
 
 // A uniform random integer in 0..n-1; n must be at least 1.
 int RandomBelow(int n);
-
-// A uniform random real in [0, 1).
-double RandomUnit();
