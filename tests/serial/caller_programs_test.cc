@@ -1,9 +1,7 @@
 // dailyexec, the program that serves every caller first, run by a BBS through
 // each comm-routines family: the caller gets exactly the program's text and
 // the local lines stay on the local side.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 
 #include "tests/harness/child_process.h"
 #include "tests/harness/fd_io.h"
+#include "tests/harness/listening_socket.h"
 #include "tests/harness/program_runner.h"
 #include "tests/harness/pty_pair.h"
 #include "tests/harness/scratch_files.h"
@@ -93,16 +92,11 @@ TEST_F(CallerPrograms, ModemFamilyOnASocketPassedByNumber) {
 
 TEST_F(CallerPrograms, ModemFamilyConnectingBackToTheBbs) {
   UseRoutines("Modem");
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 1), 0);
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  int port = 0;
+  int listener = ListenOnLoopback(port);
+  ASSERT_GE(listener, 0);
   RunRequest request = Request();
-  request.environment = {{"KORVANE_CONNECT", "127.0.0.1:" + std::to_string(ntohs(address.sin_port))}};
+  request.environment = {{"KORVANE_CONNECT", "127.0.0.1:" + std::to_string(port)}};
   ProgramRun run = RunProgram(ProgramPath("dailyexec"), dir_.path, request);
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   int peer = accept(listener, nullptr, nullptr);

@@ -1,11 +1,8 @@
 #include "serial/modem_driver.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <stdlib.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <string>
@@ -16,6 +13,7 @@
 #include "serial/connection_options.h"
 #include "tests/harness/comm_io.h"
 #include "tests/harness/fd_io.h"
+#include "tests/harness/listening_socket.h"
 #include "tests/harness/scratch_files.h"
 
 namespace {
@@ -69,15 +67,10 @@ TEST_F(ModemDriver, TalksTelnetOverAnInheritedSocket) {
 }
 
 TEST_F(ModemDriver, ConnectsBackToATcpPortAndNoticesTheCallerLeaving) {
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 1), 0);
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  UseCommandLine({"--connect", "127.0.0.1:" + std::to_string(ntohs(address.sin_port))});
+  int port = 0;
+  int listener = ListenOnLoopback(port);
+  ASSERT_GE(listener, 0);
+  UseCommandLine({"--connect", "127.0.0.1:" + std::to_string(port)});
   Comm.OpenPort();
   int peer = accept(listener, nullptr, nullptr);
   ASSERT_GE(peer, 0);
@@ -94,12 +87,8 @@ TEST_F(ModemDriver, ConnectsBackToATcpPortAndNoticesTheCallerLeaving) {
 TEST_F(ModemDriver, ConnectsToAUnixSocketNamedInTheEnvironment) {
   ScratchDirectory dir;
   std::string path = dir.PathOf("Node1.sock");
-  int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  path.copy(address.sun_path, sizeof address.sun_path - 1);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 1), 0);
+  int listener = ListenOnPath(path);
+  ASSERT_GE(listener, 0);
   setenv("KORVANE_CONNECT", ("unix:" + path).c_str(), 1);
   Comm.OpenPort();
   int peer = accept(listener, nullptr, nullptr);
