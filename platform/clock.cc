@@ -28,3 +28,9 @@ CalendarDate Today() {
   struct tm local = LocalNow(nullptr);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
+
+long long MonotonicMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}

@@ -17,3 +17,7 @@ struct CalendarDate {
 
 ClockTime TimeOfDay();
 CalendarDate Today();
+
+// Milliseconds on a clock that only moves forward, whatever is done to the
+// time of day: for timeouts and intervals.
+long long MonotonicMilliseconds();

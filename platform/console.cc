@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/console_curses.h"
 #include "platform/console_keyboard.h"
 #include "platform/console_text_window.h"
@@ -37,12 +37,6 @@ struct ConsoleState {
 
 ConsoleState console;
 
-long long NowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
-}
-
 void WriteOut(int fd, std::string_view text) {
   // Whatever the program wrote through stdio to the same stream goes first.
   std::fflush(fd == STDERR_FILENO ? stderr : stdout);
@@ -61,7 +55,7 @@ void WritePending() {
 }
 
 void Draw() {
-  console.last_draw_ms = NowMs();
+  console.last_draw_ms = MonotonicMilliseconds();
   DrawCursesScreen(console.screen);
 }
 
@@ -147,7 +141,7 @@ void ConsoleWrite(std::string_view text) {
   bool shown = console.mode == ConsoleMode::Screen || !WindowInStatusArea(console.screen);
   for (char c : text) PutScreenChar(console.screen, static_cast<uint8_t>(c));
   if (console.mode == ConsoleMode::Screen) {
-    if (NowMs() - console.last_draw_ms >= kDrawIntervalMs) Draw();
+    if (MonotonicMilliseconds() - console.last_draw_ms >= kDrawIntervalMs) Draw();
     return;
   }
   if (!shown) return;

@@ -1,30 +1,24 @@
 #include "platform/console_keyboard.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/clock.h"
 #include "platform/console_keys.h"
 
 namespace {
 
 enum class ByteRead { Got, Timeout, End };
 
-long long NowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
-}
-
 // Reads one byte into keyboard.raw, waiting at most timeout_ms (-1: no limit).
 // NUL bytes are dropped: 0 is reserved for the extended-key prefix.
 ByteRead ReadByte(KeyboardReader& k, int timeout_ms, void (*interrupted)()) {
-  long long deadline = timeout_ms < 0 ? -1 : NowMs() + timeout_ms;
+  long long deadline = timeout_ms < 0 ? -1 : MonotonicMilliseconds() + timeout_ms;
   for (;;) {
-    int wait = deadline < 0 ? -1 : static_cast<int>(std::max(0LL, deadline - NowMs()));
+    int wait = deadline < 0 ? -1 : static_cast<int>(std::max(0LL, deadline - MonotonicMilliseconds()));
     pollfd p{k.fd, POLLIN, 0};
     int ready = poll(&p, 1, wait);
     if (ready < 0) {

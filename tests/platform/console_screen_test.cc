@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,17 +16,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 
 namespace {
 
 constexpr int kTimeoutMs = 10000;
-
-long long NowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
-}
 
 bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -95,12 +89,12 @@ struct PtyChild {
   // Collects the child's output until done() holds, the child has ended
   // (for until_exit), or the time is up. False on time-out.
   bool Pump(const std::function<bool()>& done, bool until_exit = false) {
-    long long deadline = NowMs() + kTimeoutMs;
+    long long deadline = MonotonicMilliseconds() + kTimeoutMs;
     for (;;) {
       if (!until_exit && done()) return true;
       if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
       if (exited && !Drain(0)) return until_exit || done();
-      long long left = deadline - NowMs();
+      long long left = deadline - MonotonicMilliseconds();
       if (left <= 0) return false;
       Drain(static_cast<int>(std::min(left, 50LL)));
     }
