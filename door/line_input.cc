@@ -170,18 +170,7 @@ void GetAnswer(std::string& answer, bool allow_default, bool& took_default) {
   SetForeground(kNormalColour);
 }
 
-void ShowPrompt() {
-  const std::string& prompt = Session.PromptText;
-  size_t open = prompt.find('[');
-  size_t close = prompt.find(']');
-  if (open != std::string::npos && close != std::string::npos && open < close) {
-    PrintText(ColourText(kNormalColour) + prompt.substr(0, open));
-    PrintText(ColourText(kHighlightColour) + prompt.substr(open, close - open + 1));
-    PrintText(ColourText(kNormalColour) + prompt.substr(close + 1));
-  } else {
-    PrintText(ColourText(kNormalColour) + prompt);
-  }
-}
+void ShowPrompt() { PrintHighlighted(Session.PromptText, '[', ']'); }
 
 void InputRejected(std::string_view what) {
   PrintError("That input was not " + std::string(what) + ", please try again!");

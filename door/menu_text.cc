@@ -21,15 +21,7 @@ void PrintMenuLine(std::string_view line) {
     PrintText(ColourText(kSpecialColour) + std::string(rest.substr(0, 1)));
     rest.remove_prefix(1);
   }
-  size_t open = rest.find('<');
-  size_t close = rest.find('>');
-  if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
-    PrintText(ColourText(kNormalColour) + std::string(rest));
-    return;
-  }
-  PrintText(ColourText(kNormalColour) + std::string(rest.substr(0, open)));
-  PrintText(ColourText(kHighlightColour) + std::string(rest.substr(open, close - open + 1)));
-  PrintText(ColourText(kNormalColour) + std::string(rest.substr(close + 1)));
+  PrintHighlighted(rest, '<', '>');
 }
 
 }  // namespace

@@ -116,6 +116,18 @@ std::string ColourText(int16_t colour) {
 
 std::string ColourText(ColourRole role) { return ColourText(RoleColour(role)); }
 
+void PrintHighlighted(std::string_view text, char open, char close) {
+  size_t start = text.find(open);
+  size_t end = text.find(close);
+  if (start == std::string_view::npos || end == std::string_view::npos || end < start) {
+    PrintText(ColourText(kNormalColour) + std::string(text));
+    return;
+  }
+  PrintText(ColourText(kNormalColour) + std::string(text.substr(0, start)));
+  PrintText(ColourText(kHighlightColour) + std::string(text.substr(start, end - start + 1)));
+  PrintText(ColourText(kNormalColour) + std::string(text.substr(end + 1)));
+}
+
 void PrintDay(int16_t day) { PrintText("Date: " + NumberTextWidth(day, 4) + " "); }
 
 void WriteLocalLine(std::string_view line) { ConsoleWriteLine(line); }

@@ -31,6 +31,9 @@ void SetForeground(ColourRole role);
 // SetColours(colour, current background); returns "" to begin a text with.
 std::string ColourText(int16_t colour);
 std::string ColourText(ColourRole role);
+// The text in the normal colour, its first part from open to close (both
+// included, close after open) in the highlight colour; no line end.
+void PrintHighlighted(std::string_view text, char open, char close);
 
 // "Date: " and the day right-aligned in 4 columns and a blank; no line end.
 void PrintDay(int16_t day);
