@@ -11,6 +11,7 @@
 #include "serial/caller_link.h"
 #include "serial/descriptors.h"
 #include "serial/key_filter.h"
+#include "serial/raw_modes.h"
 
 namespace {
 
@@ -80,11 +81,7 @@ void SetUpTerminal(bool flow_control, uint8_t rate_code) {
   int fd = CallerTerminal();
   if (fd < 0 || tcgetattr(fd, &fossil.Saved) != 0) return;
   struct termios t = fossil.Saved;
-  t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
-  t.c_oflag &= ~OPOST;
-  t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  t.c_cc[VMIN] = 1;
-  t.c_cc[VTIME] = 0;
+  SetRawModes(t);
   if (flow_control) {
     t.c_iflag |= IXON;      // XON/XOFF from the caller pauses our output
     t.c_cflag |= CRTSCTS;

@@ -14,6 +14,7 @@
 #include "serial/caller_link.h"
 #include "serial/descriptors.h"
 #include "serial/key_filter.h"
+#include "serial/raw_modes.h"
 #include "serial/uart_ring.h"
 
 namespace {
@@ -51,21 +52,13 @@ void Receive() {
 
 // Raw input and output; CSIZE, parity, stop bits, the rate and hardware flow
 // control stay as the BBS set them. HUPCL off: closing must not hang up.
-void MakeRaw(struct termios& t) {
-  t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
-  t.c_oflag &= ~OPOST;
-  t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  t.c_cflag &= ~HUPCL;
-  t.c_cflag |= CREAD;
-  t.c_cc[VMIN] = 1;
-  t.c_cc[VTIME] = 0;
-}
-
 void ConfigureDevice() {
   uart.Configured = tcgetattr(uart.Fd, &uart.Saved) == 0;
   if (uart.Configured) {
     struct termios raw = uart.Saved;
-    MakeRaw(raw);
+    SetRawModes(raw);
+    raw.c_cflag &= ~HUPCL;
+    raw.c_cflag |= CREAD;
     tcsetattr(uart.Fd, TCSANOW, &raw);
   }
   int raise = TIOCM_DTR | TIOCM_RTS;
