@@ -56,7 +56,7 @@ int WaitForChatCharacter() {
       WriteLocalLine("Lost carrier...");
       EndProgramAbnormally();
     }
-    if (ConsoleKeyboardEnded() || ConsoleKeyFd() < 0) return kChatEnds;
+    if (NoLocalKeyboard()) return kChatEnds;
     int c = kNoCharacter;
     bool anything = false;
     if (ConsoleKeyPressed()) {

@@ -30,7 +30,7 @@ void CheckCarrierWhileWaiting() {
     WriteLocalLine("lost carrier...");
     EndProgramAbnormally();
   }
-  if (LocalKeyboardGone()) EndProgramAbnormally();
+  if (Settings.LocalMode && NoLocalKeyboard()) EndProgramAbnormally();
 }
 
 // Editing keys act at once; returns the character that ends the waiting, or
@@ -114,7 +114,7 @@ bool ReadAnswerLine(bool allow_default) {
 
 }  // namespace
 
-bool LocalKeyboardGone() { return Settings.LocalMode && (ConsoleKeyboardEnded() || ConsoleKeyFd() < 0); }
+bool NoLocalKeyboard() { return ConsoleKeyFd() < 0; }
 
 void WaitForInput(bool only_local) {
   bool caller = !only_local && !Settings.LocalMode;
@@ -221,7 +221,7 @@ void SkipToAnswer(std::string& text) {
 std::string ReadLocalLine() {
   std::string line;
   for (;;) {
-    if (ConsoleKeyboardEnded() || ConsoleKeyFd() < 0) EndProgramAbnormally();
+    if (NoLocalKeyboard()) EndProgramAbnormally();
     if (!LocalKeyWaiting()) {
       WaitForInput(true);
       continue;

@@ -40,9 +40,9 @@ void SkipToAnswer(std::string& text);
 // the caller) has something to read, or a second has passed, so a waiting
 // loop can test the carrier at every wake-up. Sends pending output first.
 void WaitForInput(bool only_local = false);
-// In local mode the program ends when the local keyboard has reached its end
-// or there is none: nobody can answer any more.
-bool LocalKeyboardGone();
+// No key can come from the local keyboard any more: it has reached its end,
+// or there is none. In local mode nobody is left to answer then.
+bool NoLocalKeyboard();
 
 // A plain line from the local keyboard, up to 255 characters, echoed on the
 // local screen; for questions the sysop answers in local mode.
