@@ -14,41 +14,16 @@
 #include "door/door_session.h"
 #include "door/door_settings.h"
 #include "door/prompts.h"
-#include "door/supervision.h"
 #include "door/terminal_output.h"
 #include "door/text_format.h"
 #include "door/utility_menu.h"
 #include "messages/message_system.h"
+#include "model/caller_start.h"
 #include "model/data_base.h"
-#include "model/file_names.h"
-#include "model/game_day.h"
-#include "model/game_directory.h"
-#include "model/game_model_setup.h"
-#include "model/game_parameters.h"
-#include "model/parameter_file.h"
 #include "model/planet_prompts.h"
-#include "serial/comm_driver.h"
 #include "serial/connection_options.h"
 
 namespace {
-
-void StartCall(int argc, char* argv[]) {
-  StartDoorFramework({StartUtilityMenu, StartMessageSystem});
-  SetUpGameModel();
-  SetFileNames();
-  ReadGameDay();
-  ReadDoorSettings(argc, argv, true);
-  ReadGameParameters();
-  Session.SnoopOn = Parameters.SnoopInit;
-  ComputeTimeLimit();
-  if (!Settings.LocalMode) {
-    OpenCallerPort(Settings.CommRoutines,
-                   {Settings.CommPort, Settings.BaudText, Settings.FlowControl});
-  }
-  HoldGameDirectory(!Settings.LocalMode);
-  LoadEmpires();
-  LoadPlanets();
-}
 
 void AskEachKindOfQuestion() {
   EmpireRecord& empire = Empires[1];
@@ -71,7 +46,8 @@ void AskEachKindOfQuestion() {
 
 int main(int argc, char* argv[]) {
   argc = ReadConnectionOptions(argc, argv);
-  StartCall(argc, argv);
+  StartDoorFramework({StartUtilityMenu, StartMessageSystem});
+  StartCallerProgram(argc, argv);
   if (Session.NotEnoughTime) {
     PrintLine(" Sorry, not enough time left for a call.");
     EndProgramNormally();

@@ -1,0 +1,10 @@
+// The start-up of a program that serves a caller (dailyexec, and every door
+// built like it), after the door framework's own start-up.
+#pragma once
+
+// In order: the game model's set-up step, the file names, the game day, the
+// parameter and user-information files (the game section's snoop setting
+// taken for the local screen), the call's time limit, the caller's line
+// unless the call is local, the game directory, and the empire and planet
+// data bases. Errors end the program as each step defines.
+void StartCallerProgram(int argc, char* argv[]);
