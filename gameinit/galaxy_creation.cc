@@ -72,13 +72,11 @@ void CreateEmptyFile(const std::string& name) {
 }
 
 void InitialiseEmpireOrder() {
-  Bytes bytes;
   for (int k = 1; k <= EmpireCount(); ++k) {
     const auto n = static_cast<int16_t>(k);
     EmpireOrder[k] = EmpireSortEntry{n, n, n, n, n, n};
-    AppendEncoded(bytes, EmpireOrder[k]);
   }
-  WriteWholeFile(FileNames.EmpireOrderFileName, bytes);
+  WriteRecordArray(FileNames.EmpireOrderFileName, EmpireOrder, EmpireCount());
 }
 
 void CreateGalaxy() {

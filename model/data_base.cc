@@ -51,14 +51,6 @@ void LoadRecords(const std::string& name, int count, const SizeMismatchText& mis
   }
 }
 
-template <typename Record, size_t N>
-void SaveRecords(const std::string& name, int count, const std::array<Record, N>& array) {
-  Bytes bytes;
-  bytes.reserve(static_cast<size_t>(count) * kRecordSize<Record>);
-  for (int k = 1; k <= count; ++k) AppendEncoded(bytes, array[k]);
-  WriteWholeFile(name, bytes);
-}
-
 }  // namespace
 
 int EmpireCount() { return std::clamp<int>(Parameters.NumEmp, 0, kMaxEmpires); }
@@ -80,8 +72,8 @@ void LoadEmpireOrder() {
   LoadRecords(FileNames.EmpireOrderFileName, EmpireCount(), kEmpireOrderMismatch, EmpireOrder);
 }
 
-void SaveEmpires() { SaveRecords(FileNames.EmpireFileName, EmpireCount(), Empires); }
-void SavePlanets() { SaveRecords(FileNames.PlanetFileName, PlanetCount(), Planets); }
+void SaveEmpires() { WriteRecordArray(FileNames.EmpireFileName, Empires, EmpireCount()); }
+void SavePlanets() { WriteRecordArray(FileNames.PlanetFileName, Planets, PlanetCount()); }
 
 std::string EmpireName(int n) {
   if (n < 1 || n > EmpireCount()) return "";

@@ -3,7 +3,9 @@
 // interrupted write of some other program) is not read.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "model/record_layouts.h"
@@ -33,4 +35,14 @@ void AppendEncoded(Bytes& bytes, const Record& record) {
 template <typename Record>
 void TrimToWholeRecords(Bytes& bytes) {
   bytes.resize(WholeRecordCount<Record>(bytes) * kRecordSize<Record>);
+}
+
+// Writes records 1 to count of an array indexed from 1 (the in-memory data
+// base and sorted lists) as the whole file.
+template <typename Record, size_t N>
+void WriteRecordArray(const std::string& name, const std::array<Record, N>& array, int count) {
+  Bytes bytes;
+  bytes.reserve(static_cast<size_t>(count) * kRecordSize<Record>);
+  for (int k = 1; k <= count; ++k) AppendEncoded(bytes, array[k]);
+  WriteWholeFile(name, bytes);
 }

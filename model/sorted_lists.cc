@@ -8,13 +8,6 @@
 
 namespace {
 
-template <typename Record, size_t N>
-void WriteList(const std::string& name, int count, const std::array<Record, N>& array) {
-  Bytes bytes;
-  for (int k = 1; k <= count; ++k) AppendEncoded(bytes, array[k]);
-  WriteWholeFile(name, bytes);
-}
-
 // Selection sort of one word of the empire list over entries 1..last,
 // descending by the key of the empire the word names. Only a strictly
 // greater key moves the choice, so equal keys keep the entry met first.
@@ -52,7 +45,7 @@ void SortPlanetOrder() {
   }
 }
 
-void SavePlanetOrder() { WriteList(FileNames.PlanetOrderFileName, PlanetCount(), PlanetOrder); }
+void SavePlanetOrder() { WriteRecordArray(FileNames.PlanetOrderFileName, PlanetOrder, PlanetCount()); }
 
 void BuildEmpireOrder() {
   const int count = EmpireCount();
@@ -67,5 +60,5 @@ void BuildEmpireOrder() {
   SortEmpireWord(&EmpireSortEntry::ByShips, &EmpireRecord::ShipsAvailable, last);
   SortEmpireWord(&EmpireSortEntry::ByProduction, &EmpireRecord::DailyProduction, last);
   SortEmpireWord(&EmpireSortEntry::ByPlanets, &EmpireRecord::PlanetsOwned, last);
-  WriteList(FileNames.EmpireOrderFileName, count, EmpireOrder);
+  WriteRecordArray(FileNames.EmpireOrderFileName, EmpireOrder, count);
 }
