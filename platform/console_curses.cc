@@ -97,12 +97,6 @@ void ArmSignals() {
     sigaction(kFatalSignals[i], &fatal, &previous_fatal[i]);
 }
 
-void DisarmSignals() {
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
-    sigaction(kFatalSignals[i], &previous_fatal[i], nullptr);
-  sigaction(SIGWINCH, &previous_resize, nullptr);
-}
-
 // Before ncurses starts, so that it leaves SIGWINCH to us: a resize then
 // breaks a key wait and the screen is drawn anew.
 void WatchResize() {
@@ -110,6 +104,14 @@ void WatchResize() {
   resize.sa_handler = OnResize;
   sigemptyset(&resize.sa_mask);
   sigaction(SIGWINCH, &resize, &previous_resize);
+}
+
+void StopWatchingResize() { sigaction(SIGWINCH, &previous_resize, nullptr); }
+
+void DisarmSignals() {
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    sigaction(kFatalSignals[i], &previous_fatal[i], nullptr);
+  StopWatchingResize();
 }
 
 void KeepResetText() {
@@ -237,8 +239,9 @@ bool StartCursesScreen() {
   WatchResize();
   std::fflush(stdout);
   terminal = NewTerminal();
+  // The fatal signals are not armed yet: only the resize watch is undone.
   if (terminal == nullptr) {
-    DisarmSignals();
+    StopWatchingResize();
     return false;
   }
   if (Capability("cup") == nullptr) {  // no cursor addressing: nothing to draw with
@@ -246,7 +249,7 @@ bool StartCursesScreen() {
     delscreen(terminal);
     terminal = nullptr;
     tcsetattr(STDOUT_FILENO, TCSANOW, &saved_modes);
-    sigaction(SIGWINCH, &previous_resize, nullptr);
+    StopWatchingResize();
     return false;
   }
   // Raw: Ctrl-C and Ctrl-Z are keys, so no signal can leave the terminal in

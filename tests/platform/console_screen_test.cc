@@ -191,6 +191,31 @@ TEST(ScreenConsole, FatalSignalRestoresTheTerminal) {
   EXPECT_NE(child.screen.rfind("\x1b[?1049l"), std::string::npos);  // normal screen again
 }
 
+// A terminal that cannot be driven gives a plain console, and the terminal
+// and the program's own fatal-signal handling stay as they were.
+TEST(ScreenConsole, AnUnknownTerminalGivesAPlainConsoleAndChangesNothing) {
+  PtyChild child;
+  child.Start([](int report_fd) {
+    setenv("TERM", "korvane-unknown-terminal", 1);
+    struct sigaction own {};
+    own.sa_handler = [](int) { _exit(9); };
+    sigaction(SIGABRT, &own, nullptr);
+    ConsoleOpen(true);
+    ConsoleWriteLine("plain text");
+    ConsoleFlush();
+    struct sigaction now {};
+    sigaction(SIGABRT, nullptr, &now);
+    Report(report_fd, CurrentConsoleMode() == ConsoleMode::Plain ? "plain, " : "screen, ");
+    Report(report_fd, now.sa_handler == own.sa_handler ? "handler kept" : "handler lost");
+  });
+  ASSERT_NO_FATAL_FAILURE();
+  ASSERT_TRUE(child.Pump([] { return false; }, true));
+  EXPECT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(child.report, "plain, handler kept");
+  EXPECT_EQ(child.screen, "plain text\r\n");
+  EXPECT_TRUE(SameModes(child.initial, ModesOf(child.slave)));
+}
+
 TEST(ScreenConsole, DetachedBeforeFirstUseNeverTouchesTheTerminal) {
   PtyChild child;
   child.Start([](int) {
