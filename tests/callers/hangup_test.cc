@@ -1,7 +1,10 @@
 // A caller who hangs up at a prompt: the door notices at once, saves the
 // data bases with every answer given so far and ends with exit code 0.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -9,6 +12,7 @@
 
 #include "tests/callers/caller_game.h"
 #include "tests/callers/caller_line.h"
+#include "tests/harness/scratch_files.h"
 
 namespace {
 
@@ -101,6 +105,26 @@ TEST(CallerHangUp, SighupOrSigtermFromTheBbsEndsTheCallSaved) {
       EXPECT_TRUE(game.SavedEmpire(1).ExpertMode);
     }
   }
+}
+
+// A caller already gone when the door is told that another node holds the
+// game: it ends without saving, since it has loaded nothing to save.
+TEST(CallerHangUp, ACallerGoneWhileTheGameIsBusyLeavesTheDataBasesAlone) {
+  CallerLine line(CallerFamily::SocketPassed);
+  CallerGame game(line);
+  const int lock = open(game.dir.PathOf("korvane.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+  const std::string empires = ReadFileText(game.dir.PathOf("korvae.dat"));
+  const std::string planets = ReadFileText(game.dir.PathOf("korvap.dat"));
+  DoorRun door(DialogueDoorPath(), game.dir.path, line);
+  ASSERT_TRUE(line.DoorStarted());
+  line.HangUp();
+  EXPECT_EQ(door.Wait(20000).exit_code, 0);
+  close(lock);
+  EXPECT_EQ(door.LocalScreen().find("Data saved after Abnormal Exit!"), std::string::npos) << door.LocalScreen();
+  EXPECT_EQ(ReadFileText(game.dir.PathOf("korvae.dat")), empires);
+  EXPECT_EQ(ReadFileText(game.dir.PathOf("korvap.dat")), planets);
 }
 
 }  // namespace
