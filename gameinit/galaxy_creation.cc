@@ -4,7 +4,6 @@
 #include "model/data_base.h"
 #include "model/file_names.h"
 #include "model/planet_id.h"
-#include "model/record_file.h"
 #include "model/sorted_lists.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -69,14 +68,6 @@ int16_t RandomCoordinate() { return static_cast<int16_t>(RandomBelow(Parameters.
 void CreateEmptyFile(const std::string& name) {
   WriteWholeFile(name, {});
   ConsoleWriteLine("Initialised the " + name + " File");
-}
-
-void InitialiseEmpireOrder() {
-  for (int k = 1; k <= EmpireCount(); ++k) {
-    const auto n = static_cast<int16_t>(k);
-    EmpireOrder[k] = EmpireSortEntry{n, n, n, n, n, n};
-  }
-  WriteRecordArray(FileNames.EmpireOrderFileName, EmpireOrder, EmpireCount());
 }
 
 void CreateGalaxy() {

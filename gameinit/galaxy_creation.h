@@ -11,8 +11,5 @@ int16_t RandomCoordinate();
 // Creates the file or empties it, and says so under the name as given.
 void CreateEmptyFile(const std::string& name);
 
-// The empire sorted list of a game without players: every word of entry k is k.
-void InitialiseEmpireOrder();
-
 // Writes every file of a new game but the game-day file, reporting each.
 void CreateGalaxy();

@@ -22,6 +22,15 @@ void SortEmpireWord(int16_t EmpireSortEntry::*word, int16_t EmpireRecord::*key, 
   }
 }
 
+// Every word of entry k is k, the reserved words too: the list of a game in
+// which nobody plays, and where each sort starts.
+void SetIdentityEmpireOrder(int count) {
+  for (int k = 1; k <= count; ++k) {
+    const auto n = static_cast<int16_t>(k);
+    EmpireOrder[k] = EmpireSortEntry{n, n, n, n, n, n};
+  }
+}
+
 }  // namespace
 
 void BuildPlanetOrder() {
@@ -47,14 +56,14 @@ void SortPlanetOrder() {
 
 void SavePlanetOrder() { WriteRecordArray(FileNames.PlanetOrderFileName, PlanetOrder, PlanetCount()); }
 
+void InitialiseEmpireOrder() {
+  SetIdentityEmpireOrder(EmpireCount());
+  WriteRecordArray(FileNames.EmpireOrderFileName, EmpireOrder, EmpireCount());
+}
+
 void BuildEmpireOrder() {
   const int count = EmpireCount();
-  // Every word of entry k starts as k, the reserved words too, so that an
-  // all-free game writes the identity list.
-  for (int k = 1; k <= count; ++k) {
-    const auto n = static_cast<int16_t>(k);
-    EmpireOrder[k] = EmpireSortEntry{n, n, n, n, n, n};
-  }
+  SetIdentityEmpireOrder(count);
   int last = count;
   while (last > 0 && Empires[last].SlotFree) --last;
   SortEmpireWord(&EmpireSortEntry::ByShips, &EmpireRecord::ShipsAvailable, last);

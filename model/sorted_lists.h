@@ -9,6 +9,10 @@ void BuildPlanetOrder();
 void SortPlanetOrder();
 void SavePlanetOrder();
 
+// The list of a new game, in which nobody plays: every word of entry k is k
+// (gameinit, once).
+void InitialiseEmpireOrder();
+
 // For each position k: empire k, and the empires by ships, by production and
 // by planets, each descending, over the empires up to the last one in play;
 // among equal keys the one met first comes first (dailyexec, daily).
