@@ -47,15 +47,8 @@ void InstallScriptedKeyboard() {
   ConsoleOpenPlain(keyboard_reader, STDOUT_FILENO);
 }
 
-void Open() {
-  Recorder.port_open = true;
-  ++Recorder.open_count;
-}
-
-void Close() {
-  Recorder.port_open = false;
-  ++Recorder.close_count;
-}
+void Open() {}
+void Close() { ++Recorder.close_count; }
 
 bool CarrierPresent() { return Recorder.carrier; }
 

@@ -24,8 +24,6 @@ struct RecordingDriver {
   bool hang_up_when_input_ends = true;
   int idle_looks = 0;
   int looks = 0;  // CharReady calls, all told
-  bool port_open = false;
-  int open_count = 0;
   int close_count = 0;
   int flush_count = 0;
 };
