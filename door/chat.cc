@@ -7,7 +7,6 @@
 #include "door/door_settings.h"
 #include "door/line_input.h"
 #include "door/supervision.h"
-#include "door/sysop_keys.h"
 #include "door/terminal_output.h"
 #include "platform/console.h"
 #include "serial/comm_driver.h"
@@ -31,8 +30,7 @@ int TakeLocalKey() {
   if (key < 0 || key == kKeyEscape) return kChatEnds;
   if (key == 0) {
     int code = ConsoleKeyPressed() ? ConsoleReadKey() : -1;
-    if (code == kKeyF1) EjectCaller();
-    if (code == kKeyF5) PrintText("\a");
+    if (code == kKeyF1 || code == kKeyF5) HandleSysopKey(code);
     return kNoCharacter;
   }
   if (!InChatSet(key)) return kNoCharacter;
