@@ -4,6 +4,7 @@
 
 #include "door/door_settings.h"
 #include "door/terminal_output.h"
+#include "door/text_format.h"
 #include "messages/message_file.h"
 #include "model/data_base.h"
 #include "model/game_day.h"
@@ -19,8 +20,6 @@
 #include "rules/victory.h"
 
 namespace {
-
-bool AllBlanks(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 void ReportGameOver(int16_t winner) {
   PrintLine("");
@@ -53,7 +52,7 @@ void ResolveOrders() {
 }
 
 void WriteStandingsBulletin() {
-  if (!AllBlanks(Parameters.RankOverride)) {
+  if (!IsBlankText(Parameters.RankOverride)) {
     Settings.RankBulletinName = Parameters.RankOverride.substr(0, 66);
   }
   // The bulletin is put in place whole before its progress line, so that a
