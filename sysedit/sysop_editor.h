@@ -2,7 +2,8 @@
 // works on the local console only, changes any field of an empire or a
 // planet it offers without checking the value, writes the galaxy map to the
 // screen or a text file, and saves the empire and planet data bases only on
-// request. The sorted lists, orders, results and messages are never written.
+// request, with the planet sorted list when the sysop moved a planet. The
+// empire sorted list, orders, results and messages are never written.
 #pragma once
 
 #include <cstdint>
