@@ -36,10 +36,7 @@ bool CarryOverOrder(OrderRecord& order, int16_t& counter) {
   return true;
 }
 
-OrdersPass OpenOrdersPass() {
-  RecoverOrders();
-  return {DecodeRecords<OrderRecord>(ReadWholeFile(FileNames.OrderFileName))};
-}
+OrdersPass OpenOrdersPass() { return {LoadAllOrders()}; }
 
 void ForEachOrder(OrdersPass pass, const std::function<void(const OrderRecord&)>& arrive) {
   Bytes carried;
