@@ -60,3 +60,9 @@ class DoorTest : public ::testing::Test {
 };
 
 inline std::string Esc(const std::string& rest) { return "\x1b" + rest; }
+
+inline std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}

@@ -172,12 +172,6 @@ std::string Query(const std::string& typed) {
   return " \r\nText... More, End, or Continuous <-C,E,[M]->?" + typed + "\r\r\n";
 }
 
-std::string Repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
 const std::string kEndOfText = "\r\nEnd of text... Press any key to continue...\r\n";
 
 // The question comes when the 22nd line's carriage return is reached, before

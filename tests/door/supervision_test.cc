@@ -18,12 +18,6 @@ namespace {
 struct AbnormalExitTaken {};
 [[noreturn]] void ThrowAbnormalExit() { throw AbnormalExitTaken{}; }
 
-std::string Times(int n, const std::string& text) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += text;
-  return out;
-}
-
 const std::string kBar = "\xB3";
 const std::string kChatOpening = "\r\n\r\n Sysop initiated Chat Mode So, Listen UP!\r\n\r\n";
 const std::string kChatClosing =
@@ -279,7 +273,7 @@ TEST_F(SupervisionTest, ChatMovesAWordThatCrossesTheMarginToTheNextLine) {
   Session.StackedInput = "ab";
   FeedCallerInput(std::string(70, 'a') + " bcdefghij");
   EXPECT_THROW(SysopChat(), AbnormalExitTaken);  // the caller hangs up in the end
-  EXPECT_EQ(TakeSent(), kChatOpening + std::string(70, 'a') + " bcdefghi" + Times(8, "\b \b") +
+  EXPECT_EQ(TakeSent(), kChatOpening + std::string(70, 'a') + " bcdefghi" + Repeat("\b \b", 8) +
                             "\r\nbcdefghij");
   EXPECT_TRUE(Session.SnoopOn);
   EXPECT_EQ(Session.StackedInput, "ab");
@@ -299,7 +293,7 @@ TEST_F(SupervisionTest, ChatBackspaceTakesTheCharacterOffTheWordThatMayMove) {
   TakeSent();
   ChatTypeCharacter(line, 'i');
   ChatTypeCharacter(line, 'j');
-  EXPECT_EQ(TakeSent(), Times(8, "\b \b") + "\r\nbcefghij");
+  EXPECT_EQ(TakeSent(), Repeat("\b \b", 8) + "\r\nbcefghij");
   EXPECT_EQ(line.column, 8);
 }
 
