@@ -38,8 +38,7 @@ void ToggleExpertHook() { ToggleExpertSetting(PlayerRecord().ExpertMode); }
 void ToggleAnsiHook() { ToggleAnsiSetting(PlayerRecord().AnsiMode); }
 
 void EmpireActiveHook(int16_t empire, bool& ok) {
-  if (!ok) return;
-  ok = empire >= 1 && empire <= EmpireCount() && !Empires[empire].SlotFree;
+  if (ok) ok = EmpireInPlay(empire);
 }
 
 // The stored width, or the standard one while the player has not chosen.
