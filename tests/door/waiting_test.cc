@@ -101,7 +101,7 @@ TEST(WaitingTest, AProgramWaitingAtAPromptUsesNoProcessorTime) {
     // A spinning wait would take nearly all of the two seconds.
     EXPECT_LT(spent, 0.2) << mode;
 
-      ASSERT_EQ(write(probe.to_keyboard, "n\r", 2), 2);
+    ASSERT_EQ(write(probe.to_keyboard, "n\r", 2), 2);
     std::string rest = ReadUntil(probe.from_screen, "answered no\r\n");
     EXPECT_EQ(rest, "n\r\r\nanswered no\r\n") << mode;
     int status = probe.Wait();
