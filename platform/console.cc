@@ -125,6 +125,7 @@ void ConsoleOpen(bool allow_screen) {
 void ConsoleOpenPlain(int key_fd, int screen_fd) { Reset(ConsoleMode::Plain, key_fd, screen_fd); }
 
 void ConsoleDetach() {
+  if (console.mode == ConsoleMode::Detached) return;  // the local log stays as opened
   // Standard output is the caller's from now on: nothing more goes there.
   StopScreen(false);
   WritePending();

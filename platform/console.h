@@ -34,7 +34,8 @@ void ConsoleOpen(bool allow_screen);
 void ConsoleOpenPlain(int key_fd, int screen_fd);
 // Hands standard input and output to the caller: local output goes to
 // standard error, or appended to the file that the environment setting
-// KORVANE_LOCAL_LOG names; no key ever arrives.
+// KORVANE_LOCAL_LOG names; no key ever arrives. Once detached, later calls
+// do nothing.
 void ConsoleDetach();
 // Screen until the terminal proves unusable at its first use; then Plain.
 ConsoleMode CurrentConsoleMode();

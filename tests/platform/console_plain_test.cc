@@ -151,4 +151,24 @@ TEST(DetachedConsole, WritesToTheLocalLogAndHasNoKeys) {
   close(keys);
 }
 
+// The FOSSIL family's choice and its opening both detach the console: the
+// local log is opened, or its failure reported, once.
+TEST(DetachedConsole, DetachingTwiceOpensTheLocalLogOnce) {
+  ScreenFile errors;
+  int saved_stderr = dup(STDERR_FILENO);
+  dup2(errors.fd, STDERR_FILENO);
+  setenv("KORVANE_LOCAL_LOG", "/nonexistent/korvane.log", 1);
+  ConsoleDetach();
+  ConsoleDetach();
+  ConsoleWriteLine("local line");
+  ConsoleShutdown();
+  unsetenv("KORVANE_LOCAL_LOG");
+  dup2(saved_stderr, STDERR_FILENO);
+  close(saved_stderr);
+  EXPECT_EQ(errors.Text(),
+            "Local log \"/nonexistent/korvane.log\": No such file or directory; the local screen goes "
+            "to standard error.\r\nlocal line\r\n");
+  ConsoleOpen(false);
+}
+
 }  // namespace
