@@ -5,7 +5,6 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock_text.h"
+#include "tests/harness/listening_socket.h"
 #include "tests/programs/game_fixture.h"
 
 namespace {
@@ -506,13 +506,8 @@ TEST_F(DailyexecTest, TheCallerSeesTheRunAndTheLocalScreenFollowsSnoopInit) {
     WriteGameDay(game, 1, DateFromToday(-1));
 
     const std::string socket_path = game.PathOf("caller.sock");
-    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
-    socket_path.copy(address.sun_path, socket_path.size());
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
+    const int listener = ListenOnPath(socket_path);
+    ASSERT_GE(listener, 0);
     std::string received;
     std::thread caller([&] {
       pollfd waiting{listener, POLLIN, 0};
