@@ -88,13 +88,20 @@ std::string IdOf(int n) {
   return std::string{static_cast<char>('A' + (n - 1) / 26), static_cast<char>('A' + (n - 1) % 26)};
 }
 
-std::string ExpectedConsole(const std::vector<Placed>& galaxy, const std::string& rank_name) {
+// The files emptied before the standings bulletin, in the order they are.
+const std::vector<std::string> kEmptiedFiles = {"korvao.dat", "korvao.dnw", "korvar.dat",
+                                                "korvar.dnw", "korvam.dat", "korvam.dnw"};
+
+// What is said up to the standings bulletin: the game day, the empires, the
+// emptied files.
+std::string LinesBeforeTheBulletin() {
   std::string text = "Initialised the korvadat.txt File\r\nInitialised the Empire File\r\n";
-  for (const char* name : {"korvao.dat", "korvao.dnw", "korvar.dat", "korvar.dnw", "korvam.dat",
-                           "korvam.dnw"}) {
-    text += std::string("Initialised the ") + name + " File\r\n";
-  }
-  text += "Initialised the " + rank_name + " File\r\n";
+  for (const std::string& name : kEmptiedFiles) text += "Initialised the " + name + " File\r\n";
+  return text;
+}
+
+std::string ExpectedConsole(const std::vector<Placed>& galaxy, const std::string& rank_name) {
+  std::string text = LinesBeforeTheBulletin() + "Initialised the " + rank_name + " File\r\n";
   for (size_t i = 0; i < galaxy.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     text += "Planet # " + std::to_string(n) + " (" + IdOf(n) + ") is at x,y:  " +
@@ -298,8 +305,9 @@ TEST_F(GameinitTest, SeedReproducesTheGalaxyByteForByte) {
 TEST_F(GameinitTest, SecondRunStartsAgainButKeepsThirdNames) {
   SetUpGame();
   ASSERT_EQ(Run("1").exit_code, 0);
-  for (const char* name : {"korvao.dat", "korvao.dnw", "korvar.dat", "korvar.dnw", "korvam.dat",
-                           "korvam.dnw", "kvrank.txt"}) {
+  std::vector<std::string> emptied = kEmptiedFiles;
+  emptied.push_back("kvrank.txt");
+  for (const std::string& name : emptied) {
     WriteFixture(dir.PathOf(name), "left over from the last game");
   }
   WriteFixture(dir.PathOf("korvadat.txt"), "57\r\n01/01/1990\r\n");
@@ -309,10 +317,7 @@ TEST_F(GameinitTest, SecondRunStartsAgainButKeepsThirdNames) {
   ProgramRun run = Run("2");
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, ExpectedConsole(ExpectedGalaxy(2, 10, 5), "kvrank.txt"));
-  for (const char* name : {"korvao.dat", "korvao.dnw", "korvar.dat", "korvar.dnw", "korvam.dat",
-                           "korvam.dnw", "kvrank.txt"}) {
-    EXPECT_EQ(FileSizeOf(dir.PathOf(name)), 0) << name;
-  }
+  for (const std::string& name : emptied) EXPECT_EQ(FileSizeOf(dir.PathOf(name)), 0) << name;
   EXPECT_EQ(ReadFileText(dir.PathOf("korvadat.txt")).substr(0, 3), "1\r\n");
   for (const char* name : {"korvam.dxx", "korvao.dxx", "korvar.dxx"}) {
     EXPECT_EQ(ReadFileText(dir.PathOf(name)), std::string("kept ") + name);
@@ -377,12 +382,8 @@ TEST_F(GameinitTest, FileThatCannotBeCreatedEndsTheRun) {
   EXPECT_EQ(run.exit_code, 2);
   std::string expected =
       "\"no-such-dir/ranks.txt\" does not exist, new rank file\r\n"
-      "will be created if this game does that...       \r\n"
-      "Initialised the korvadat.txt File\r\nInitialised the Empire File\r\n";
-  for (const char* name : {"korvao.dat", "korvao.dnw", "korvar.dat", "korvar.dnw", "korvam.dat",
-                           "korvam.dnw"}) {
-    expected += std::string("Initialised the ") + name + " File\r\n";
-  }
+      "will be created if this game does that...       \r\n" +
+      LinesBeforeTheBulletin();
   expected += "File error: cannot create \"no-such-dir/ranks.txt\": No such file or directory\r\n";
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(ListDirectory(dir.path),
