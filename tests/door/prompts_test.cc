@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "door/line_input.h"
-#include "platform/files.h"
 #include "tests/door/door_test_support.h"
+#include "tests/harness/scratch_files.h"
 
 namespace {
 
@@ -138,23 +138,14 @@ TEST_F(PromptsTest, CallerWhoHangsUpAtTheEndOfATextIsNotWaitedForEver) {
 
 class TextFileTest : public DoorTest {
  protected:
-  void SetUp() override {
-    DoorTest::SetUp();
-    directory_ = ::testing::TempDir() + "door_text_" + std::to_string(getpid()) + "_";
-  }
-
   std::string File(const std::string& contents) {
-    std::string name = directory_ + std::to_string(++files_) + ".txt";
-    WriteWholeFile(name, Bytes(contents.begin(), contents.end()));
+    std::string name = directory_.PathOf(std::to_string(++files_) + ".txt");
+    WriteFixture(name, contents);
     return name;
   }
 
-  void TearDown() override {
-    for (int i = 1; i <= files_; ++i) RemoveFileIfPresent(directory_ + std::to_string(i) + ".txt");
-  }
-
  private:
-  std::string directory_;
+  ScratchDirectory directory_;
   int files_ = 0;
 };
 
