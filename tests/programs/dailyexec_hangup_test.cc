@@ -4,30 +4,22 @@
 
 #include <string>
 
-#include "tests/harness/program_runner.h"
-#include "tests/harness/scratch_files.h"
+#include "tests/programs/game_fixture.h"
 
 namespace {
 
-const char kSection[] = ":KORVA\r\nPlanets=10\r\nEmpires=4\r\nMapSize=5\r\n";
-
-std::string ParameterFile(const char* port, const char* routines) {
-  return std::string("Test BBS\r\n") + port + "\r\nuser.inf\r\nkvrank.txt\r\n\r\n\r\n" +
-         routines + "\r\nNOFLO\r\n" + kSection;
-}
+const GameSection kSection = {{"Planets", "10"}, {"Empires", "4"}, {"MapSize", "5"}};
 
 }  // namespace
 
 TEST(DailyexecHangUp, RunCompletesWhenTheCallerIsGoneFromTheStart) {
   ScratchDirectory dir;
-  WriteFixture(dir.PathOf("KorvaPrm.Txt"), ParameterFile("L", "Inter"));
+  WriteFixture(dir.PathOf("KorvaPrm.Txt"), ParameterFileText(kSection));
   WriteFixture(dir.PathOf("user.inf"), "Joe Caller\r\n2400\r\nXX\r\n3600\r\n");
-  RunRequest seeded;
-  seeded.environment = {{"KORVANE_SEED", "7"}};
-  ASSERT_EQ(RunProgram(ProgramPath("gameinit"), dir.path, seeded).exit_code, 0);
+  ASSERT_EQ(CreateGame(dir).exit_code, 0);
   WriteFixture(dir.PathOf("korvadat.txt"), "1\r\n01/01/2000\r\n");
   // The caller on standard input and output, already gone: no input at all.
-  WriteFixture(dir.PathOf("KorvaPrm.Txt"), ParameterFile("1", "Fossil"));
+  WriteFixture(dir.PathOf("KorvaPrm.Txt"), ParameterFileText(kSection, "1", "Fossil"));
 
   ProgramRun run = RunProgram(ProgramPath("dailyexec"), dir.path);
 

@@ -5,16 +5,12 @@
 
 #include <string>
 
-#include "tests/harness/program_runner.h"
-#include "tests/harness/scratch_files.h"
+#include "tests/programs/game_fixture.h"
 
 namespace {
 
 // No game section keys: every parameter is reported as taking its default.
-std::string ParameterFile(const char* port) {
-  return std::string("Test BBS\r\n") + port +
-         "\r\nuser.inf\r\nkvrank.txt\r\n\r\n\r\nFossil\r\nNOFLO\r\n:KORVA\r\n";
-}
+std::string ParameterFile(const char* port) { return ParameterFileText({}, port, "Fossil"); }
 
 class StdioCallerConsoleTest : public ::testing::Test {
  protected:
