@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/record_file.h"
-#include "tests/harness/program_runner.h"
-#include "tests/harness/scratch_files.h"
+#include "tests/programs/game_fixture.h"
 
 namespace {
 
@@ -85,10 +83,10 @@ const std::vector<PlanetRecord> kPlanets = {
     Planet("AF", 3, 4, kBlankName.c_str(), 0, 8, 8, true),
 };
 
+// The records as the bytes of their file, to compare with ReadFileText.
 template <typename Record>
 std::string Encoded(const std::vector<Record>& records) {
-  Bytes bytes;
-  for (const Record& record : records) AppendEncoded(bytes, record);
+  const Bytes bytes = EncodeRecords(records);
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -182,13 +180,11 @@ class SyseditTest : public ::testing::Test {
   void SetUp() override {
     WriteFixture(dir.PathOf("KorvaPrm.Txt"), kParameterFile);
     WriteFixture(dir.PathOf("user.inf"), kUserInfo);
-    RunRequest seeded;
-    seeded.environment = {{"KORVANE_SEED", "4711"}};
-    ProgramRun init = RunProgram(ProgramPath("gameinit"), dir.path, seeded);
+    ProgramRun init = CreateGame(dir, "4711");
     ASSERT_EQ(init.exit_code, 0) << init.out;
-    WriteFixture(dir.PathOf("korvae.dat"), Encoded(kEmpires));
-    WriteFixture(dir.PathOf("korvap.dat"), Encoded(kPlanets));
-    WriteFixture(dir.PathOf("korvaps.dat"), Encoded(PlanetOrderOf(kPlanets)));
+    WriteRecords(dir.PathOf("korvae.dat"), kEmpires);
+    WriteRecords(dir.PathOf("korvap.dat"), kPlanets);
+    WriteRecords(dir.PathOf("korvaps.dat"), PlanetOrderOf(kPlanets));
   }
 
   // Each line is typed when its prompt has appeared.
@@ -210,7 +206,7 @@ class SyseditTest : public ::testing::Test {
 
   template <typename Record>
   std::vector<Record> OnDisk(const char* name) const {
-    return DecodeRecords<Record>(ReadFileBytes(dir.PathOf(name)));
+    return ReadRecords<Record>(dir.PathOf(name));
   }
 };
 
