@@ -8,7 +8,6 @@
 #include "rules/record_limits.h"
 
 void Battle(int16_t& attackers, int16_t& defenders) {
-  if (attackers <= 0 || defenders <= 0) return;
   while (attackers > 0 && defenders > 0) {
     if (Parameters.DefenseWinPct > RandomBelow(100)) {
       --attackers;
