@@ -15,7 +15,6 @@
 #include "model/game_hooks.h"
 #include "model/record_file.h"
 #include "model/sorted_lists.h"
-#include "model/standings.h"
 #include "platform/console.h"
 
 namespace {
@@ -33,11 +32,6 @@ struct EditorRun {
   bool done = false;
 };
 
-void ListEmpires(EditorRun&) {
-  TextWriter unused = CreateTextWriter("");
-  ShowStandings('I', false, unused);
-}
-
 void AbortEdit(EditorRun& run) {
   run.aborted = true;
   run.done = PromptYesNo("Abort edit, no save", false, DefaultsShown);
@@ -48,7 +42,9 @@ void SaveEdit(EditorRun& run) {
   run.done = PromptYesNo("End edit, save chgs", false, DefaultsShown);
 }
 
-// Nobody is signed on, so the toggle writes no empire's record.
+// The game's own routines: the standings by empire number to the screen,
+// and the expert toggle, which writes no empire's record with nobody signed on.
+void ListEmpires(EditorRun&) { Hooks.ListPlayers(); }
 void ToggleExpert(EditorRun&) { Hooks.ToggleExpert(); }
 
 struct EditCommand {
@@ -133,7 +129,6 @@ std::string BlankName() { return std::string(40, ' '); }
 
 void SysopEditor() {
   BecomeLocalSession();
-  InstallCommands(kEditLetters, kEditDefault);
   LoadGame();
   Hooks.AbnormalExit = AbnormalExitWithPlanetOrder;
   EditorRun run;
