@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -103,15 +102,7 @@ void FillGame(const ScratchDirectory& dir) {
   WriteGameDay(dir, 1, DateFromToday(-1));
 }
 
-using DirectoryContents = std::map<std::string, std::string>;
-
-DirectoryContents Capture(const ScratchDirectory& dir) {
-  DirectoryContents contents;
-  for (const std::string& name : ListDirectory(dir.path)) contents[name] = ReadFileText(dir.PathOf(name));
-  return contents;
-}
-
-void Restore(const ScratchDirectory& dir, const DirectoryContents& contents) {
+void Restore(const ScratchDirectory& dir, const DirectoryFiles& contents) {
   for (const std::string& name : ListDirectory(dir.path)) unlink(dir.PathOf(name).c_str());
   for (const auto& [name, bytes] : contents) WriteFixture(dir.PathOf(name), bytes);
 }
@@ -190,7 +181,7 @@ struct Summary {
 
 // kRuns runs, each on the directory as prepared; false when a run failed or
 // did not do what `check` expects of it.
-bool Measure(const ScratchDirectory& dir, const DirectoryContents& prepared, bool (*check)(const ScratchDirectory&),
+bool Measure(const ScratchDirectory& dir, const DirectoryFiles& prepared, bool (*check)(const ScratchDirectory&),
              Summary& summary) {
   std::vector<double> times;
   summary.peak_mb = 0;
@@ -228,8 +219,8 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   FillGame(dir);
-  const DirectoryContents due = Capture(dir);
-  DirectoryContents not_due = due;
+  const DirectoryFiles due = FilesOf(dir);
+  DirectoryFiles not_due = due;
   not_due["korvadat.txt"] = "1\r\n" + DateFromToday(0) + "\r\n";
 
   Summary run{}, start_up{};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <ctime>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,14 @@ inline ProgramRun CreateGame(const ScratchDirectory& dir, const std::string& see
   RunRequest request;
   request.environment = {{"KORVANE_SEED", seed}};
   return RunProgram(ProgramPath("gameinit"), dir.path, request);
+}
+
+// Every file of the directory by name, with its bytes.
+using DirectoryFiles = std::map<std::string, std::string>;
+inline DirectoryFiles FilesOf(const ScratchDirectory& dir) {
+  DirectoryFiles files;
+  for (const std::string& name : ListDirectory(dir.path)) files[name] = ReadFileText(dir.PathOf(name));
+  return files;
 }
 
 template <typename Record>

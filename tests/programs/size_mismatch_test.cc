@@ -3,22 +3,7 @@
 // with the two lines that name the file, exit code 0, and nothing changed.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <map>
-
 #include "tests/programs/game_fixture.h"
-
-namespace {
-
-std::map<std::string, std::string> GameFiles(const ScratchDirectory& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
-    files[entry.path().filename().string()] = ReadFileText(entry.path().string());
-  }
-  return files;
-}
-
-}  // namespace
 
 TEST(SizeMismatch, EveryProgramThatLoadsTheGameStopsBeforeChangingIt) {
   const char kLines[] =
@@ -33,13 +18,13 @@ TEST(SizeMismatch, EveryProgramThatLoadsTheGameStopsBeforeChangingIt) {
     WriteFixture(dir.PathOf("korvadat.txt"), "1\r\n01/01/2000\r\n");  // a day is due
     SetSectionValue(section, "Empires", "6");
     WriteCallFiles(dir, ParameterFileText(section));
-    const auto before = GameFiles(dir);
+    const auto before = FilesOf(dir);
 
     ProgramRun run = RunProgram(ProgramPath(program), dir.path);
 
     EXPECT_EQ(run.exit_code, 0);
     ASSERT_GE(run.out.size(), sizeof kLines - 1) << run.out;
     EXPECT_EQ(run.out.substr(run.out.size() - (sizeof kLines - 1)), kLines) << run.out;
-    EXPECT_EQ(GameFiles(dir), before);
+    EXPECT_EQ(FilesOf(dir), before);
   }
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -196,11 +195,9 @@ class SyseditTest : public ::testing::Test {
   }
 
   // Every file of the game directory but the lock.
-  std::map<std::string, std::string> GameFiles() const {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : ListDirectory(dir.path)) {
-      if (name != "korvane.lck") files[name] = ReadFileText(dir.PathOf(name));
-    }
+  DirectoryFiles GameFiles() const {
+    DirectoryFiles files = FilesOf(dir);
+    files.erase("korvane.lck");
     return files;
   }
 
