@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/door_session.h"
+#include "door/menu.h"
 #include "door/prompts.h"
 #include "door/supervision.h"
 #include "door/terminal_output.h"
@@ -32,21 +33,6 @@ constexpr ColourRoleEntry kColourRoles[] = {
      .table_label = "    User input      "},
 };
 
-constexpr const char* kColourMenuLines[] = {
-    "  --<Color Configuration Menu>--",
-    "    You may customize:",
-    "E - <E>rror messages color",
-    "H - <H>ighlight color",
-    "I - <I>nstructions",
-    "N - <N>ormal color",
-    "S - <S>pecial items color",
-    "Q - <Q>uit back to utility menu",
-    "U - <U>ser input color",
-    "R - <R>eset all colors to defaults",
-    "V - <V>iew current color config",
-};
-
-constexpr std::string_view kColourMenuLetters = "EHINQRSUV";
 constexpr int16_t kLowestColour = 1;
 constexpr int16_t kHighestColour = 15;
 
@@ -69,42 +55,58 @@ void ResetColours(StoredColours& colours) {
   PrintLine("All colors reset back to default values.");
 }
 
-// Returns false when the player leaves the menu.
-bool RunColourCommand(char letter, StoredColours& colours) {
-  if (const ColourRoleEntry* entry = RoleForLetter(letter)) {
-    ChangeColour(entry->change_label, colours[entry->role], kDefaultColours[entry->role]);
-    Session.Colours[entry->role] = colours[entry->role];
-    return true;
-  }
-  switch (letter) {
-    case 'I':
-      PrintLine("No instructions here either!");
-      return true;
-    case 'R':
-      ResetColours(colours);
-      return true;
-    case 'V':
-      ShowColourValues();
-      return true;
-    default:
-      return letter != 'Q';
-  }
+MenuNext ChangeRoleColour(StoredColours& colours, char letter) {
+  const ColourRoleEntry* entry = RoleForLetter(letter);
+  ChangeColour(entry->change_label, colours[entry->role], kDefaultColours[entry->role]);
+  Session.Colours[entry->role] = colours[entry->role];
+  return MenuNext::Stay;
 }
+
+using ColourCommand = MenuCommand<StoredColours>;
+
+const ColourCommand kColourMenu[] = {
+    {.Line = "  --<Color Configuration Menu>--"},
+    {.Line = "    You may customize:"},
+    {.Letter = 'E', .Run = [](StoredColours& c) { return ChangeRoleColour(c, 'E'); },
+     .Line = "E - <E>rror messages color"},
+    {.Letter = 'H', .Run = [](StoredColours& c) { return ChangeRoleColour(c, 'H'); },
+     .Line = "H - <H>ighlight color"},
+    {.Letter = 'I',
+     .Run = [](StoredColours&) {
+       PrintLine("No instructions here either!");
+       return MenuNext::Stay;
+     },
+     .Line = "I - <I>nstructions"},
+    {.Letter = 'N', .Run = [](StoredColours& c) { return ChangeRoleColour(c, 'N'); },
+     .Line = "N - <N>ormal color"},
+    {.Letter = 'S', .Run = [](StoredColours& c) { return ChangeRoleColour(c, 'S'); },
+     .Line = "S - <S>pecial items color"},
+    {.Letter = 'Q', .Run = [](StoredColours&) { return MenuNext::Leave; },
+     .Line = "Q - <Q>uit back to utility menu"},
+    {.Letter = 'U', .Run = [](StoredColours& c) { return ChangeRoleColour(c, 'U'); },
+     .Line = "U - <U>ser input color"},
+    {.Letter = 'R',
+     .Run = [](StoredColours& c) {
+       ResetColours(c);
+       return MenuNext::Stay;
+     },
+     .Line = "R - <R>eset all colors to defaults"},
+    {.Letter = 'V',
+     .Run = [](StoredColours&) {
+       ShowColourValues();
+       return MenuNext::Stay;
+     },
+     .Line = "V - <V>iew current color config"},
+};
 
 }  // namespace
 
-void BuildColourMenuText(MenuText& menu) {
-  for (const char* line : kColourMenuLines) AddMenuLine(menu, line);
-}
+void BuildColourMenuText(MenuText& menu) { menu = MenuTextOf<StoredColours>(kColourMenu); }
 
 void RunColourMenu(StoredColours& colours) {
-  CharSet saved = Session.CommandSet;
-  InstallCommands(MakeCharSet(kColourMenuLetters), 'I');
-  do {
-    ShowMenuText(UtilityMenus.ColourMenuText);
-    DrawStatusLine();
-  } while (RunColourCommand(PromptCommand("Color Config Menu", 'I', DefaultsShown), colours));
-  InstallCommands(saved, 'H');
+  const Menu<StoredColours> menu = {
+      .Prompt = "Color Config Menu", .Default = 'I', .Commands = kColourMenu};
+  RunMenu(menu, colours);
 }
 
 void ChangeColour(std::string_view label, int16_t& field, int16_t default_colour) {
