@@ -12,6 +12,7 @@ namespace {
 constexpr int kBadOptionExitCode = 1;
 
 ConnectionChoice command_line;
+ConnectionChoice drop_file;
 
 [[noreturn]] void BadOption(const std::string& line) {
   ConsoleWriteLine(line);
@@ -80,8 +81,13 @@ int ReadConnectionOptions(int argc, char** argv) {
   return kept;
 }
 
+void SetDropFileSocket(int fd, const std::string& source) {
+  drop_file = {.SocketFd = fd, .ConnectAddress = "", .Source = source};
+}
+
 ConnectionChoice ChosenConnection() {
   if (command_line.SocketFd >= 0 || !command_line.ConnectAddress.empty()) return command_line;
+  if (drop_file.SocketFd >= 0) return drop_file;
   ConnectionChoice from_environment;
   const char* fd_setting = std::getenv("KORVANE_SOCKET_FD");
   const char* address_setting = std::getenv("KORVANE_CONNECT");
