@@ -1,14 +1,14 @@
 // dailyexec: run by the BBS for each caller of the game; on the first call of
 // a new calendar date it advances the game by one day.
 #include "dailyexec/maintenance_run.h"
+#include "door/command_line.h"
 #include "door/door_session.h"
 #include "door/utility_menu.h"
 #include "messages/message_system.h"
 #include "model/caller_start.h"
-#include "serial/connection_options.h"
 
 int main(int argc, char* argv[]) {
-  argc = ReadConnectionOptions(argc, argv);
+  argc = ReadDoorCommandLine(argc, argv);
   StartDoorFramework({StartUtilityMenu, StartMessageSystem});
   // The run needs nothing from the caller: one who hangs up must not leave
   // the game half-advanced, so the run completes without him. The sysop

@@ -36,6 +36,7 @@ struct ConsoleState {
 };
 
 ConsoleState console;
+std::string local_log_path;  // set from the command line; else the environment's
 
 void WriteOut(int fd, std::string_view text) {
   // Whatever the program wrote through stdio to the same stream goes first.
@@ -50,6 +51,10 @@ void WriteOut(int fd, std::string_view text) {
 
 void WritePending() {
   if (console.pending.empty()) return;
+  if (console.out_fd < 0) {  // a detached console with nowhere to write
+    console.pending.clear();
+    return;
+  }
   WriteOut(console.out_fd, console.pending);
   console.pending.clear();
 }
@@ -104,11 +109,19 @@ void Reset(ConsoleMode mode, int key_fd, int screen_fd) {
   OpenKeyboard(console.keyboard, key_fd, mode == ConsoleMode::Screen);
 }
 
-int OpenLocalLog() {
-  const char* path = std::getenv("KORVANE_LOCAL_LOG");
+// The same terminal (by device) or the same pipe, socket or file.
+bool SameFile(int a, int b) {
+  struct stat sa {}, sb {};
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+  if (S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode)) return sa.st_rdev == sb.st_rdev;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int OpenLocalLog(bool may_use_stderr) {
+  const char* path = local_log_path.empty() ? std::getenv("KORVANE_LOCAL_LOG") : local_log_path.c_str();
   if (path == nullptr || *path == '\0') return -1;
   int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  if (fd < 0 && may_use_stderr) {
     WriteOut(STDERR_FILENO, std::string("Local log \"") + path + "\": " + std::strerror(errno) +
                                 "; the local screen goes to standard error.\r\n");
   }
@@ -122,6 +135,8 @@ void ConsoleOpen(bool allow_screen) {
   Reset(screen ? ConsoleMode::Screen : ConsoleMode::Plain, STDIN_FILENO, STDOUT_FILENO);
 }
 
+void ConsoleSetLocalLog(std::string_view path) { local_log_path = path; }
+
 void ConsoleOpenPlain(int key_fd, int screen_fd) { Reset(ConsoleMode::Plain, key_fd, screen_fd); }
 
 void ConsoleDetach() {
@@ -130,8 +145,11 @@ void ConsoleDetach() {
   StopScreen(false);
   WritePending();
   console.mode = ConsoleMode::Detached;
-  console.log_fd = OpenLocalLog();
-  console.out_fd = console.log_fd >= 0 ? console.log_fd : STDERR_FILENO;
+  // A BBS often gives the door one terminal or pipe as standard output and
+  // standard error alike: then the local text goes to the log or nowhere.
+  const bool stderr_is_callers = SameFile(STDERR_FILENO, STDOUT_FILENO) || SameFile(STDERR_FILENO, STDIN_FILENO);
+  console.log_fd = OpenLocalLog(!stderr_is_callers);
+  console.out_fd = console.log_fd >= 0 ? console.log_fd : stderr_is_callers ? -1 : STDERR_FILENO;
   OpenKeyboard(console.keyboard, -1, false);
 }
 

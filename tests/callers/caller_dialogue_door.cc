@@ -11,6 +11,7 @@
 // A call with too little time left is told so and ends normally.
 #include <string>
 
+#include "door/command_line.h"
 #include "door/door_session.h"
 #include "door/door_settings.h"
 #include "door/prompts.h"
@@ -21,7 +22,6 @@
 #include "model/caller_start.h"
 #include "model/data_base.h"
 #include "model/planet_prompts.h"
-#include "serial/connection_options.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void AskEachKindOfQuestion() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  argc = ReadConnectionOptions(argc, argv);
+  argc = ReadDoorCommandLine(argc, argv);
   StartDoorFramework({StartUtilityMenu, StartMessageSystem});
   StartCallerProgram(argc, argv);
   if (Session.NotEnoughTime) {

@@ -48,6 +48,7 @@ struct CallerLine {
   Environment environment;
   int door_stdin = -1;
   int door_stdout = -1;
+  bool door_stderr_is_stdout = false;  // as a BBS that gives the door one pty for both
   std::vector<int> door_keeps;
 
   explicit CallerLine(CallerFamily family);

@@ -233,7 +233,8 @@ TEST(ScreenConsole, DetachedBeforeFirstUseNeverTouchesTheTerminal) {
   const termios& before = child.initial;
   ASSERT_TRUE(child.Pump([] { return false; }, true));
   EXPECT_TRUE(WIFEXITED(child.status));
-  EXPECT_EQ(child.screen, "local copy\r\n");  // standard error, and nothing else
+  // Standard error is the caller's terminal too: the local copy goes nowhere.
+  EXPECT_EQ(child.screen, "");
   EXPECT_TRUE(SameModes(before, ModesOf(child.slave)));
 }
 

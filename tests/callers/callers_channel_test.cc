@@ -1,0 +1,103 @@
+// The caller's channel carries the call and nothing else, and all of it: no
+// local line reaches a caller whose terminal is the door's standard error as
+// well, and a caller's connection that the BBS closes the moment the program
+// ends has received the program's last line.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/callers/caller_game.h"
+#include "tests/callers/caller_line.h"
+#include "tests/harness/fd_io.h"
+#include "tests/harness/program_runner.h"
+#include "tests/harness/scratch_files.h"
+
+namespace {
+
+const std::vector<CallStep> kAnswers = {
+    {"Command<-[H],L,Q->?", "l\r"},
+    {"Ships[100]>", "12\r"},
+    {"\"Expert mode\" <Y/[N]> ", "y\r"},
+    {"(40 char max)\r\n>", "Star Folk\r"},
+    {"\"Star Folk\" <Y/[N]> ", "y\r"},
+    {"Leave<-[Q]->?", "\r"},
+};
+const char kWholeCall[] =
+    "\r\n"
+    " Caller dialogue for Joe Caller\r\n"
+    " \r\n"
+    "Command<-[H],L,Q->?l\r\r\n"
+    " Command L\r\n"
+    "Ships[100]>12\r\r\n"
+    "\"Expert mode\" <Y/[N]> y\r\r\n"
+    "Please input the name of your new Empire. (40 char max)\r\n"
+    ">Star Folk\r\r\n"
+    "\"Star Folk\" <Y/[N]> y\r\r\n"
+    " Stored: Star Folk, 12 ships, expert on\r\n"
+    " \r\n"
+    "Leave<-[Q]->?\r\r\n"
+    " Saved. Goodbye!\r\n";
+
+// With snooping on (the game's default) every line has a local copy, and
+// the parameter and driver reports come first: none reaches the caller. A
+// local log named on the command line gets them.
+TEST(CallersChannel, NoLocalLineReachesACallerWhoseTerminalIsAlsoStandardError) {
+  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
+  for (bool with_log : {false, true}) {
+    SCOPED_TRACE(with_log ? "with --local-log" : "without a local log");
+    CallerLine line(CallerFamily::StdioPty);
+    line.door_stderr_is_stdout = true;
+    CallerGame game(line);
+    const std::string log = game.dir.PathOf("local.log");
+    if (with_log) line.options = {"--local-log", log};
+    DoorRun door(DialogueDoorPath(), game.dir.path, line);
+    ASSERT_TRUE(line.DoorStarted());
+    std::string seen = PlayCall(line, kAnswers);
+    seen += ReadUntil(line.screen, "never sent");  // to the end of the call
+    EXPECT_EQ(door.Wait().exit_code, 0);
+    EXPECT_EQ(seen, kWholeCall);
+    if (with_log) {
+      std::string local = ReadFileText(log);
+      EXPECT_NE(local.find(" Fossil Open: No Flow Control in use"), std::string::npos) << local;
+      EXPECT_NE(local.find(" Saved. Goodbye!"), std::string::npos) << local;
+    }
+  }
+}
+
+// The caller typed something the program never reads: closing a TCP
+// connection with unread input resets it, and whatever had not reached the
+// other end is lost, unless the program waits for it to get there.
+TEST(CallersChannel, TheLastLineArrivesThoughTheConnectionIsClosedAtTheEnd) {
+  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
+  CallerLine line(CallerFamily::TcpConnect);
+  CallerGame game(line);
+  DoorRun door(ProgramPath("dailyexec"), game.dir.path, line);
+  ASSERT_TRUE(line.DoorStarted());
+  WriteAll(line.keyboard, "typed ahead, never read");
+  EXPECT_EQ(door.Wait().exit_code, 0);
+  // The BBS takes what has arrived by the time the program has ended.
+  EXPECT_EQ(ReadQuiet(line.screen, 0),
+            "\r\n You are NOT the first person on today, no need to run exec...\r\n\r\n");
+}
+
+// What the caller types during dailyexec is for the session that follows:
+// the carrier checks read none of it.
+TEST(CallersChannel, TheCallersTypingIsLeftForTheNextProgram) {
+  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
+  CallerLine line(CallerFamily::SocketPassed);
+  CallerGame game(line);
+  const int next_program = dup(line.door_keeps.at(0));  // as the BBS keeps the socket
+  WriteAll(line.keyboard, "L;12;y\r");
+  DoorRun door(ProgramPath("dailyexec"), game.dir.path, line);
+  ASSERT_TRUE(line.DoorStarted());
+  const std::string not_first = "\r\n You are NOT the first person on today, no need to run exec...\r\n\r\n";
+  EXPECT_EQ(ReadUntil(line.screen, not_first), not_first);
+  EXPECT_EQ(door.Wait().exit_code, 0);
+  EXPECT_EQ(ReadQuiet(next_program), "L;12;y\r");
+  close(next_program);
+}
+
+}  // namespace
