@@ -12,11 +12,11 @@
 #include "model/parameter_file.h"
 #include "serial/comm_driver.h"
 
-void StartCallerProgram(int argc, char* argv[]) {
+void StartCallerProgram(int argc, char* argv[], bool without_caller) {
   SetUpGameModel();
   SetFileNames();
   ReadGameDay();
-  ReadDoorSettings(argc, argv, true);
+  ReadDoorSettings(argc, argv, !without_caller, without_caller);
   ReadGameParameters();
   Session.SnoopOn = Parameters.SnoopInit;
   ComputeTimeLimit();

@@ -9,4 +9,6 @@
 // data bases. Errors end the program as each step defines. A caller gone
 // before the data bases are loaded never brings on the abnormal exit, which
 // would save them: the start-up goes on without him.
-void StartCallerProgram(int argc, char* argv[]);
+// An unattended run (without_caller) reads no user-information file and is
+// local: nobody is connected, the console has it all.
+void StartCallerProgram(int argc, char* argv[], bool without_caller = false);

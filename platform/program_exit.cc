@@ -23,7 +23,20 @@ void RunCleanups() {
   }
 }
 
+struct UnattendedRun {
+  bool Active = false;
+  std::string What;
+};
+UnattendedRun unattended;
+
 }  // namespace
+
+void BeginUnattendedRun(const std::string& what) { unattended = {true, what}; }
+
+void EndUnattendedRun(int code) {
+  unattended.Active = false;
+  ExitProgram(code);
+}
 
 void RegisterCleanup(std::function<void()> step) { CleanupSteps().push_back(std::move(step)); }
 
@@ -31,6 +44,11 @@ void ExitProgram(int code) {
   RunCleanups();
   ConsoleShutdown();
   std::fflush(nullptr);
+  if (unattended.Active) {
+    if (code == 0) code = kUnattendedFailureExitCode;
+    std::fprintf(stderr, "%s: not run, exit code %d; the lines before say why\n", unattended.What.c_str(), code);
+    std::fflush(stderr);
+  }
   std::exit(code);
 }
 
