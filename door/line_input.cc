@@ -4,6 +4,7 @@
 
 #include "door/door_session.h"
 #include "door/door_settings.h"
+#include "door/idle_limit.h"
 #include "door/supervision.h"
 #include "door/terminal_output.h"
 #include "platform/console.h"
@@ -31,6 +32,7 @@ void CheckCarrierWhileWaiting() {
     EndProgramAbnormally();
   }
   if (Settings.LocalMode && NoLocalKeyboard()) EndProgramAbnormally();
+  CheckIdleCaller();
 }
 
 // Editing keys act at once; returns the character that ends the waiting, or
@@ -76,6 +78,7 @@ int WaitForLineCharacter() {
       anything = true;
       c = HandleTypedCharacter(Comm.ReadChar());
     }
+    if (anything) NoteActivity();
     if (c >= 0) return c;
     if (!anything) WaitForInput();
   }
@@ -131,6 +134,7 @@ void ReadLine() {
   std::string& line = Session.StackedInput;
   line.clear();
   CheckTimeLeft();
+  NoteActivity();  // a new question: the caller's time to answer starts now
   for (;;) {
     int c = WaitForLineCharacter();
     if (c == '\r' || c == '\n' || line.size() > kLineLimit) {
@@ -193,6 +197,7 @@ bool KeyHit() {
 }
 
 void WaitForAnyKey() {
+  NoteActivity();
   for (;;) {
     CheckCarrierWhileWaiting();
     if (KeyHit()) return;
