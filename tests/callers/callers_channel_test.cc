@@ -100,4 +100,20 @@ TEST(CallersChannel, TheCallersTypingIsLeftForTheNextProgram) {
   close(next_program);
 }
 
+// The BBS writes the caller's name in the PC character set; a caller told
+// to get UTF-8 sees it so, and the rest of the call unchanged.
+TEST(CallersChannel, AUtf8CallerGetsUtf8) {
+  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
+  CallerLine line(CallerFamily::SocketPassed);
+  line.options.push_back("--utf8");
+  CallerGame game(line);
+  WriteFixture(game.dir.PathOf("user.inf"), "J\x94rg M\x81ller\r\n38400\r\n1\r\n3600\r\n");
+  DoorRun door(DialogueDoorPath(), game.dir.path, line);
+  ASSERT_TRUE(line.DoorStarted());
+  const std::string opening = "\r\n Caller dialogue for Jörg Müller\r\n \r\nCommand<-[H],L,Q->?";
+  EXPECT_EQ(ReadUntil(line.screen, opening), opening);
+  line.HangUp();
+  EXPECT_EQ(door.Wait().exit_code, 0);
+}
+
 }  // namespace
