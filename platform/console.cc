@@ -3,6 +3,7 @@
 #include "platform/console.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,10 +75,22 @@ bool SameTerminal(int a, int b) {
          sa.st_rdev == sb.st_rdev;
 }
 
+// The terminal's size when it is below the 80 x 25 the screen needs, as a
+// line saying so; empty when it is big enough or tells no size.
+std::string TooSmallReport() {
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return "";
+  if (size.ws_col >= 80 && size.ws_row >= 25) return "";
+  return "The local screen is " + std::to_string(size.ws_col) + " x " + std::to_string(size.ws_row) +
+         ", smaller than 80 x 25: the local console shows plain lines.\r\n";
+}
+
 // The terminal is taken over at the first output or key wait, never earlier.
 void StartScreenIfDue() {
   if (console.mode != ConsoleMode::Screen || console.screen_started) return;
-  if (!StartCursesScreen()) {
+  const std::string too_small = TooSmallReport();
+  if (!too_small.empty() || !StartCursesScreen()) {
+    console.pending += too_small;
     console.mode = ConsoleMode::Plain;
     console.keyboard.delete_is_backspace = false;
     return;
