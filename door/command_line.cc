@@ -1,6 +1,10 @@
 #include "door/command_line.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "door/door_settings.h"
@@ -61,6 +65,14 @@ int ReadDoorCommandLine(int argc, char** argv, std::initializer_list<ProgramFlag
       Settings.LocalLogFile = std::string(ValueOf(name, inline_value, has_inline, i, argc, argv));
       if (Settings.LocalLogFile.empty()) BadOption("Empty file name for --local-log");
       ConsoleSetLocalLog(Settings.LocalLogFile);
+    } else if (name == "game-dir") {
+      const std::string directory(ValueOf(name, inline_value, has_inline, i, argc, argv));
+      if (chdir(directory.c_str()) != 0) {
+        BadOption("Cannot use the game directory \"" + directory + "\": " + std::strerror(errno));
+      }
+    } else if (name == "user-info") {
+      Settings.UserInfoOverride = std::string(ValueOf(name, inline_value, has_inline, i, argc, argv));
+      if (Settings.UserInfoOverride.empty()) BadOption("Empty file name for --user-info");
     } else {
       taken = false;
       for (const ProgramFlag& flag : program_flags) {

@@ -6,6 +6,11 @@
 //                       then let go (default 10; 0: never)
 //   --local-log PATH    the local screen's text, while the caller owns
 //                       standard input and output, is appended to PATH
+//   --game-dir DIR      the game directory (else the current directory); the
+//                       parameter file's path and the names in it are taken
+//                       from there
+//   --user-info PATH    the user-information (drop) file of this call, in
+//                       place of line 3 of the parameter file
 // Options may also be written --name=value. Per-call settings belong here
 // rather than in the environment, which a BBS may cut down.
 #pragma once

@@ -28,6 +28,7 @@ struct DoorSettings {
   bool Utf8Output = false;     // the caller gets UTF-8, not the PC character set
   int IdleMinutes = 10;        // 0: a caller may sit at a prompt for ever
   std::string LocalLogFile;    // empty: KORVANE_LOCAL_LOG, else none
+  std::string UserInfoOverride;  // the call's drop file; empty: line 3 names it
 };
 
 // Written by the parameter-file reader (and by sysedit, which forces local mode).

@@ -58,6 +58,7 @@ void ReadDoorLines() {
   Settings.BbsName = ReadSettingLine(file, 41);
   Settings.CommPortText = ReadSettingLine(file, 6);
   Settings.UserInfoFileName = ReadSettingLine(file, 67);
+  if (!Settings.UserInfoOverride.empty()) Settings.UserInfoFileName = Settings.UserInfoOverride;
   Settings.RankBulletinName = ReadSettingLine(file, 67);
   if (!AtEnd(file)) {
     Settings.SpareLine5 = ReadSettingLine(file, 41);

@@ -4,6 +4,8 @@
 // DOOR.SYS serial port, and comm type 0 or COM0 for a local call.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -97,6 +99,30 @@ TEST(DropFileCall, ALocalCallFromEachKindOfDropFile) {
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_NE(run.out.find(" You are NOT the first person on today"), std::string::npos) << run.out;
   }
+}
+
+// As a BBS runs the door: started in some directory of its own, the game
+// directory and the node's drop file named on the command line, one
+// parameter file for every node.
+TEST(DropFileCall, TheGameDirectoryAndTheNodesDropFileFromTheCommandLine) {
+  ScratchDirectory game, node, start;
+  WriteFixture(game.PathOf("KorvaPrm.Txt"), ParameterFileText(SmallGameSection(), "1", "Inter"));
+  WriteFixture(game.PathOf("user.inf"), "Joe Caller\r\n2400\r\n1\r\n3600\r\n");
+  ASSERT_EQ(CreateGame(game).exit_code, 0);
+  unlink(game.PathOf("user.inf").c_str());
+  WriteFixture(node.PathOf("DOOR32.SYS"), Door32Sys(0, 0));
+  RunRequest request;
+  request.arguments = {"--game-dir", game.path, "--user-info", node.PathOf("DOOR32.SYS")};
+  request.environment = {{"KORVANE_COM1", "/nonexistent/tty"}};
+  ProgramRun run = RunProgram(ProgramPath("dailyexec"), start.path, request);
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find(" You are NOT the first person on today"), std::string::npos) << run.out;
+  EXPECT_EQ(ListDirectory(start.path), std::vector<std::string>{});
+
+  request.arguments = {"--game-dir", node.PathOf("none")};
+  run = RunProgram(ProgramPath("dailyexec"), start.path, request);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "Cannot use the game directory \"" + node.PathOf("none") + "\": No such file or directory\r\n");
 }
 
 }  // namespace
