@@ -3,8 +3,9 @@ JOBS ?= $(shell nproc)
 BUILD := build
 SANBUILD := build-san
 DEMO := demo
+PREFIX ?= /usr/local
 
-.PHONY: all deps build build-san test bench play clean
+.PHONY: all deps build build-san test bench play install clean
 
 all: build
 
@@ -26,6 +27,11 @@ test: build build-san
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
+
+# The programs in $(PREFIX)/bin, the example parameter file and the sample
+# texts in $(PREFIX)/share/korvane.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 play: build
 	scripts/make-demo.sh $(DEMO) $(BUILD)/bin
