@@ -12,6 +12,7 @@ std::array<EmpireRecord, kMaxEmpires + 1> Empires;
 std::array<PlanetRecord, kMaxPlanets + 1> Planets;
 std::array<PlanetSortEntry, kMaxPlanets + 1> PlanetOrder;
 std::array<EmpireSortEntry, kMaxEmpires + 1> EmpireOrder;
+DataBaseState DataBase;
 int16_t CurrentEmpire = 0;
 
 namespace {
@@ -58,10 +59,12 @@ int PlanetCount() { return std::clamp<int>(Parameters.NumPlan, 0, kMaxPlanets); 
 
 void LoadEmpires() {
   LoadRecords(FileNames.EmpireFileName, EmpireCount(), kEmpireMismatch, Empires);
+  DataBase.EmpiresLoaded = true;
 }
 
 void LoadPlanets() {
   LoadRecords(FileNames.PlanetFileName, PlanetCount(), kPlanetMismatch, Planets);
+  DataBase.PlanetsLoaded = true;
 }
 
 void LoadPlanetOrder() {
@@ -72,8 +75,17 @@ void LoadEmpireOrder() {
   LoadRecords(FileNames.EmpireOrderFileName, EmpireCount(), kEmpireOrderMismatch, EmpireOrder);
 }
 
-void SaveEmpires() { WriteRecordArray(FileNames.EmpireFileName, Empires, EmpireCount()); }
-void SavePlanets() { WriteRecordArray(FileNames.PlanetFileName, Planets, PlanetCount()); }
+bool SaveEmpires() {
+  if (!DataBase.EmpiresLoaded) return false;
+  WriteRecordArray(FileNames.EmpireFileName, Empires, EmpireCount());
+  return true;
+}
+
+bool SavePlanets() {
+  if (!DataBase.PlanetsLoaded) return false;
+  WriteRecordArray(FileNames.PlanetFileName, Planets, PlanetCount());
+  return true;
+}
 
 std::string EmpireName(int n) {
   if (n < 1 || n > EmpireCount()) return "";
