@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/colour_role.h"
+#include "platform/colour_role.h"
 
 // A set of characters, indexed by the character's code.
 using CharSet = std::bitset<256>;

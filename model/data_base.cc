@@ -5,7 +5,6 @@
 
 #include "model/file_names.h"
 #include "model/record_file.h"
-#include "platform/console.h"
 #include "platform/program_exit.h"
 
 std::array<EmpireRecord, kMaxEmpires + 1> Empires;
@@ -42,9 +41,9 @@ void LoadRecords(const std::string& name, int count, const SizeMismatchText& mis
                  std::array<Record, N>& array) {
   Bytes bytes = ReadWholeFile(name);
   if (WholeRecordCount<Record>(bytes) != static_cast<size_t>(count)) {
-    ConsoleWriteLine(std::string("Error, ") + mismatch.parameter + " parm (" +
+    WriteLocalReport(std::string("Error, ") + mismatch.parameter + " parm (" +
                      std::to_string(count) + mismatch.line1_end);
-    ConsoleWriteLine(mismatch.file_label + name);
+    WriteLocalReport(mismatch.file_label + name);
     ExitProgram(0);
   }
   for (int k = 1; k <= count; ++k) {
