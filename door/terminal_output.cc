@@ -32,8 +32,9 @@ void SendCharacter(uint8_t c) {
   for (char byte : utf8) Comm.SendChar(static_cast<uint8_t>(byte));
 }
 
-// One carrier check per output call; a lost caller ends the call here,
-// unless the program may go on without him.
+// One carrier check per output call; a lost caller ends the call here, at
+// any point, the start-up included (the abnormal exit saves only the data
+// bases that were loaded), unless the program may go on without him.
 void SendToCaller(std::string_view text, bool line_end, std::string_view lost_message) {
   if (Session.CallerGone) return;
   if (!Comm.CarrierPresent()) {

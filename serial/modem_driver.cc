@@ -83,9 +83,11 @@ void ModemOpenPort() {
   }
 }
 
-// Closing twice does no harm here; the caller's socket is closed once.
 void ModemClosePort() {
-  if (!modem.Open) return;
+  if (!modem.Open) {
+    ConsoleWriteLine(" error, close called when not open! ModemDrive internals");
+    ExitProgram(kMisuseExitCode);
+  }
   DrainLink(modem.Link, kDrainMilliseconds);
   DetachLink(modem.Link);
   close(modem.Fd);
