@@ -31,12 +31,12 @@ TEST(Install, PutsTheProgramsAndTextsInPlaceAndAGameRunsFromThem) {
   std::istringstream texts(KORVANE_INSTALLED_TEXTS);
   for (std::string text; texts >> text;) EXPECT_TRUE(PathExists(share + text)) << text;
 
-  // The example parameter file as it stands; the BBS's drop file for a
-  // local call, where its line 3 looks for it.
-  WriteFixture(game.PathOf("KorvaPrm.Txt"), ReadFileText(share + "KorvaPrm.Txt"));
-  WriteFixture(game.PathOf("DOOR32.SYS"),
-               CrLfLines({"0", "0", "0", "Some BBS", "1", "Sy Sop", "Sysop", "255", "60", "1", "1"}));
+  // The example parameter file as it stands, as the README sets a game up.
+  for (const char* file : {"KorvaPrm.Txt", "local.inf"}) {
+    WriteFixture(game.PathOf(file), ReadFileText(share + file));
+  }
   RunRequest seeded;
+  seeded.arguments = {"--user-info", "local.inf"};
   seeded.environment = {{"KORVANE_SEED", "7"}};
   ProgramRun created = RunProgram(prefix.PathOf("bin/gameinit"), game.path, seeded);
   ASSERT_EQ(created.exit_code, 0) << created.out;
