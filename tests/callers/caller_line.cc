@@ -117,6 +117,10 @@ bool CallerLine::DoorStarted(int timeout_ms) {
   return keyboard >= 0;
 }
 
+void CallerLine::LimitReceiveBuffer(int bytes) {
+  if (listener_ >= 0) setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
 void CallerLine::HangUp() {
   if (pty_) {
     pty_->HangUp();

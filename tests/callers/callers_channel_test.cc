@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/callers/caller_game.h"
@@ -67,20 +69,39 @@ TEST(CallersChannel, NoLocalLineReachesACallerWhoseTerminalIsAlsoStandardError) 
   }
 }
 
-// The caller typed something the program never reads: closing a TCP
-// connection with unread input resets it, and whatever had not reached the
-// other end is lost, unless the program waits for it to get there.
+// The caller reads the program's output more slowly than it comes (a small
+// receive buffer), so at the end much of it still waits in the program's
+// send queue; and he types on. Input that reaches a closed TCP connection
+// (or one closed with input unread) resets it, and what was still queued is
+// thrown away, unless the program waits for the other end to take it.
 TEST(CallersChannel, TheLastLineArrivesThoughTheConnectionIsClosedAtTheEnd) {
   if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
   CallerLine line(CallerFamily::TcpConnect);
+  line.LimitReceiveBuffer(2048);
   CallerGame game(line);
-  DoorRun door(ProgramPath("dailyexec"), game.dir.path, line);
+  DoorRun door(DialogueDoorPath(), game.dir.path, line);
   ASSERT_TRUE(line.DoorStarted());
-  WriteAll(line.keyboard, "typed ahead, never read");
-  EXPECT_EQ(door.Wait().exit_code, 0);
-  // The BBS takes what has arrived by the time the program has ended.
-  EXPECT_EQ(ReadQuiet(line.screen, 0),
-            "\r\n You are NOT the first person on today, no need to run exec...\r\n\r\n");
+  std::string answers = "l\r";
+  for (int i = 0; i < 60; ++i) answers += std::string(150, 'x') + "\r";  // each one shown back and refused
+  answers += "12\ry\rStar Folk\ry\rq\r";
+  WriteAll(line.keyboard, answers);
+  std::string seen;
+  std::thread slow_reader([&] {
+    char buffer[256];
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ssize_t n = read(line.screen, buffer, sizeof buffer);
+      if (n <= 0) return;  // the end, or a reset
+      const size_t before = seen.size();
+      seen.append(buffer, static_cast<size_t>(n));
+      if (before / 2048 != seen.size() / 2048) WriteAll(line.keyboard, "x");  // typing on
+    }
+  });
+  EXPECT_EQ(door.Wait(20000).exit_code, 0);
+  slow_reader.join();
+  EXPECT_GT(seen.size(), 10000u);
+  EXPECT_TRUE(seen.ends_with(" Stored: Star Folk, 12 ships, expert on\r\n \r\nLeave<-[Q]->?q\r\r\n Saved. Goodbye!\r\n"))
+      << seen.size() << " bytes, the last: " << seen.substr(seen.size() > 200 ? seen.size() - 200 : 0);
 }
 
 // What the caller types during dailyexec is for the session that follows:
