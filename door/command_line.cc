@@ -48,14 +48,10 @@ int ReadDoorCommandLine(int argc, char** argv, std::initializer_list<ProgramFlag
   for (; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--") break;  // the connection options' reader keeps what follows
-    std::string_view name = arg.starts_with("--") ? arg.substr(2) : std::string_view();
-    std::string_view inline_value;
-    bool has_inline = false;
-    if (size_t equals = name.find('='); equals != std::string_view::npos) {
-      inline_value = name.substr(equals + 1);
-      name = name.substr(0, equals);
-      has_inline = true;
-    }
+    const OptionWord option = SplitOption(arg);
+    const std::string_view name = option.Name;
+    const std::string_view inline_value = option.Value;
+    const bool has_inline = option.HasValue;
     bool taken = true;
     if (name == "utf8" && !has_inline) {
       Settings.Utf8Output = true;

@@ -10,12 +10,22 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct ConnectionChoice {
   int SocketFd = -1;          // -1: none
   std::string ConnectAddress;  // empty: none
   std::string Source;          // where the choice came from, for messages
 };
+
+// "--name=value" or "--name" taken apart; Name is empty for an argument
+// that is no option.
+struct OptionWord {
+  std::string_view Name;
+  std::string_view Value;
+  bool HasValue = false;  // written with "="
+};
+OptionWord SplitOption(std::string_view arg);
 
 // Takes the connection options (also written --socket-fd=N, --connect=ADDRESS)
 // out of argv and returns the new argument count. The other arguments keep
