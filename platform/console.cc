@@ -31,7 +31,9 @@ struct ConsoleState {
   bool screen_started = false;  // ncurses holds the terminal
   int out_fd = STDOUT_FILENO;
   int log_fd = -1;
+  int copy_fd = -1;     // the --local-log file while the console is not detached
   std::string pending;  // stream output not yet written
+  std::string copy_pending;
   long long last_draw_ms = 0;
   TextScreen screen;
   KeyboardReader keyboard;
@@ -55,7 +57,15 @@ void WriteOut(int fd, std::string_view text) {
   }
 }
 
+// The local log named on the command line gets every local line, so that the
+// start-up errors of a door whose console nobody watches are kept.
+void WriteCopy() {
+  if (console.copy_fd >= 0 && !console.copy_pending.empty()) WriteOut(console.copy_fd, console.copy_pending);
+  console.copy_pending.clear();
+}
+
 void WritePending() {
+  WriteCopy();
   if (console.pending.empty()) return;
   if (console.out_fd < 0) {  // a detached console with nowhere to write
     console.pending.clear();
@@ -120,7 +130,11 @@ void Reset(ConsoleMode mode, int key_fd, int screen_fd) {
   StopScreen(false);
   WritePending();
   if (console.log_fd >= 0) close(console.log_fd);
+  if (console.copy_fd >= 0) close(console.copy_fd);
   console = ConsoleState{};
+  if (!local_log_path.empty()) {
+    console.copy_fd = open(local_log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  }
   console.mode = mode;
   console.out_fd = screen_fd;
   ResetTextScreen(console.screen);
@@ -162,6 +176,8 @@ void ConsoleDetach() {
   // Standard output is the caller's from now on: nothing more goes there.
   StopScreen(false);
   WritePending();
+  if (console.copy_fd >= 0) close(console.copy_fd);  // the log is the console's own now
+  console.copy_fd = -1;
   console.mode = ConsoleMode::Detached;
   // A BBS often gives the door one terminal or pipe as standard output and
   // standard error alike: then the local text goes to the log or nowhere.
@@ -177,6 +193,7 @@ void ConsoleWrite(std::string_view text) {
   StartScreenIfDue();
   bool shown = console.mode == ConsoleMode::Screen || !WindowInStatusArea(console.screen);
   for (char c : text) PutScreenChar(console.screen, static_cast<uint8_t>(c));
+  if (console.copy_fd >= 0 && !WindowInStatusArea(console.screen)) console.copy_pending += text;
   if (console.mode == ConsoleMode::Screen) {
     if (MonotonicMilliseconds() - console.last_draw_ms >= kDrawIntervalMs) Draw();
     return;
@@ -208,6 +225,7 @@ void ConsoleBell() { ConsoleWrite("\a"); }
 
 void ConsoleFlush() {
   if (console.screen_started) {
+    WriteCopy();
     Draw();
   } else {
     WritePending();
