@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
   // during the run, so that choice cannot change later.
   Session.CallerMayLeave = true;
   if (nightly) BeginUnattendedRun("dailyexec --nightly");
-  StartCallerProgram(argc, argv, nightly);
+  StartCallerProgram(argc, argv, {.WithoutCaller = nightly});
   const MaintenanceOutcome outcome = RunDailyMaintenance();
   if (nightly) {
     EndUnattendedRun(outcome == MaintenanceOutcome::DayProcessed ? kDayProcessedExitCode : kNotDueExitCode);

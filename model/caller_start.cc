@@ -12,11 +12,11 @@
 #include "model/parameter_file.h"
 #include "serial/comm_driver.h"
 
-void StartCallerProgram(int argc, char* argv[], bool without_caller) {
+void StartCallerProgram(int argc, char* argv[], const CallerStartSteps& steps) {
   SetUpGameModel();
   SetFileNames();
   ReadGameDay();
-  ReadDoorSettings(argc, argv, !without_caller, without_caller);
+  ReadDoorSettings(argc, argv, !steps.WithoutCaller, steps.WithoutCaller);
   ReadGameParameters();
   Session.SnoopOn = Parameters.SnoopInit;
   ComputeTimeLimit();

@@ -9,6 +9,10 @@
 // data bases. Errors end the program as each step defines. A caller gone
 // before the data bases are loaded ends the program through the abnormal
 // exit, which then saves nothing.
-// An unattended run (without_caller) reads no user-information file and is
+//
+// An unattended run (WithoutCaller) reads no user-information file and is
 // local: nobody is connected, the console has it all.
-void StartCallerProgram(int argc, char* argv[], bool without_caller = false);
+struct CallerStartSteps {
+  bool WithoutCaller = false;
+};
+void StartCallerProgram(int argc, char* argv[], const CallerStartSteps& steps = {});
