@@ -15,6 +15,7 @@
 #include "platform/program_exit.h"
 #include "serial/comm_driver.h"
 #include "serial/connection_options.h"
+#include "serial/socket_connect.h"
 
 namespace {
 
@@ -164,8 +165,12 @@ std::string TakeDropFile(const DropFileInfo& info) {
 
 // Where the drop file puts the caller decides the family; told before any
 // message of the file's reading, so that the console can be detached first.
+// A socket handle counts only when this program has that socket: a BBS that
+// hands the caller over as standard input and output may still write the
+// number it uses itself.
 void ChooseFamilyOf(const DropFileInfo& info) {
-  if (info.Place == CallerPlace::Socket) {
+  std::string reason;
+  if (info.Place == CallerPlace::Socket && IsConnectedStream(info.SocketFd, reason)) {
     Settings.CommRoutines = "Modem";
     SetDropFileSocket(info.SocketFd, UserInfoKindName(info.Kind));
   } else if (info.Place == CallerPlace::StandardIo) {

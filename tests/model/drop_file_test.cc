@@ -2,6 +2,8 @@
 // their content, read with CR LF or LF, mapped onto the door settings; the
 // game's own five-line file is read as before.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -83,19 +85,25 @@ class DropFileTest : public GameDirectoryTest {
 };
 
 TEST_F(DropFileTest, EachKindIsRecognisedAndMappedOntoTheSettings) {
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  const std::string socket_fd = std::to_string(pair[0]);
   const Case cases[] = {
       {"DOOR32.SYS, local", Door32("0", "0"), "1", UserInfoKind::Door32Sys,
        "[Joe Caller] baud=38400 time=2700 local=1 port=1 routines=Inter"},
       {"DOOR32.SYS, serial COM2", Door32("1", "2"), "L", UserInfoKind::Door32Sys,
        "[Joe Caller] baud=38400 time=2700 local=0 port=2 routines=Inter"},
-      {"DOOR32.SYS, socket 7", Door32("2", "7"), "L", UserInfoKind::Door32Sys,
+      {"DOOR32.SYS, a socket of this program", Door32("2", socket_fd), "L", UserInfoKind::Door32Sys,
        "[Joe Caller] baud=38400 time=2700 local=0 port=1 routines=Modem"},
+      // The BBS's own number for it, not a socket here: the routines as configured.
+      {"DOOR32.SYS, no socket here", Door32("2", "999"), "L", UserInfoKind::Door32Sys,
+       "[Joe Caller] baud=38400 time=2700 local=0 port=1 routines=Inter"},
       {"DOOR32.SYS, socket on standard input", Door32("2", "0"), "2", UserInfoKind::Door32Sys,
        "[Joe Caller] baud=38400 time=2700 local=0 port=2 routines=Fossil"},
       // -1: the door connects to the BBS, as the command line says.
       {"DOOR32.SYS, connect back", Door32("2", "-1", " 546 "), "1", UserInfoKind::Door32Sys,
        "[Joe Caller] baud=38400 time=32400 local=0 port=1 routines=Inter"},
-      {"DOOR32.SYS without a handle", Door32("2", "5", "45", ""), "1", UserInfoKind::Door32Sys,
+      {"DOOR32.SYS without a handle", Door32("2", socket_fd, "45", ""), "1", UserInfoKind::Door32Sys,
        "[Joe Real] baud=38400 time=2700 local=0 port=1 routines=Modem"},
       {"DOOR.SYS, local", DoorSys("COM0:", "2640"), "1", UserInfoKind::DoorSys,
        "[Joe Caller] baud=19200 time=2640 local=1 port=1 routines=Inter"},
@@ -123,18 +131,25 @@ TEST_F(DropFileTest, EachKindIsRecognisedAndMappedOntoTheSettings) {
       }
     }
   }
+  close(pair[0]);
+  close(pair[1]);
 }
 
 TEST_F(DropFileTest, ASocketHandleIsTheConnectionUnlessTheCommandLineNamesOne) {
-  Read(Lines(Door32("2", "9"), "\r\n"), "1");
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  Read(Lines(Door32("2", std::to_string(pair[1])), "\r\n"), "1");
   ConnectionChoice choice = ChosenConnection();
-  EXPECT_EQ(choice.SocketFd, 9);
+  EXPECT_EQ(choice.SocketFd, pair[1]);
   EXPECT_EQ(choice.Source, "DOOR32.SYS");
   char program[] = "door", option[] = "--socket-fd", fd[] = "12";
   char* argv[] = {program, option, fd, nullptr};
   ReadConnectionOptions(3, argv);
   EXPECT_EQ(ChosenConnection().SocketFd, 12);
   ReadConnectionOptions(1, argv);
+  SetDropFileSocket(-1, "");
+  close(pair[0]);
+  close(pair[1]);
 }
 
 TEST_F(DropFileTest, ATimeThatIsNoNumberNamesItsLine) {
