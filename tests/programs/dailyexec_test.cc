@@ -441,7 +441,8 @@ TEST_F(DailyexecTest, AnotherNodeHoldingTheGameMeansNothingIsDone) {
   ProgramRun busy = Run();
 
   EXPECT_EQ(busy.exit_code, 0);
-  EXPECT_EQ(busy.out, CrLfLines({"", " This game is in use on another node right now.",
+  EXPECT_EQ(busy.out, CrLfLines({"", " Another node is using this game: please wait...", "",
+                                 " This game is in use on another node right now.",
                                  " Please try again in a few minutes.", ""}));
   EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "");
 
