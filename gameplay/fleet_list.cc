@@ -31,9 +31,10 @@ void NextPageIfFull(FleetListing& list) {
     PrintLine(kPlagueLegend);
     list.plague_seen = false;
   }
-  list.page_line = 1;
   list.last_answer = PageQuery('M');
   if (list.last_answer == 'E') list.aborted = true;
+  // After C the list runs on without a header of its own.
+  if (list.last_answer != 'C') list.page_line = 1;
 }
 
 void ShowHeader() {
