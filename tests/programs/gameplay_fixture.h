@@ -11,6 +11,9 @@
 
 #include "tests/programs/game_fixture.h"
 
+// The number of a planet id.
+inline int PlanetIndexOf(const std::string& id) { return (id[0] - 'A') * 26 + (id[1] - 'A') + 1; }
+
 struct GameplayGame {
   ScratchDirectory dir;
   GameSection section = SmallGameSection();
