@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/game_lock.h"
 #include "platform/program_exit.h"
+#include "serial/comm_driver.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void HoldGameDirectory(bool caller_connected) {
   if (AcquireGameLock(0)) return;
   // Nobody should sit before a silent screen for the seconds of waiting.
   Tell(kWaitingLines, caller_connected);
+  if (caller_connected && Comm.Flush) Comm.Flush();
   if (AcquireGameLock(kGameLockWaitSeconds)) return;
   Tell(kInUseLines, caller_connected);
   if (caller_connected) EndProgramNormally();
