@@ -127,3 +127,25 @@ TEST(GameplaySession, APlayerWithoutShipsCannotLaunch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameplaySession, TheSysopsF1EndsTheCallWithBothDataBasesSaved) {
+  GameplayGame game;
+  game.Write();
+  std::vector<InputStep> steps = KnownPlayerLogIn();
+  steps.push_back({"Main command", "x\r"});  // expert mode off, in memory only
+  steps.push_back({"  < Korvane Main Menu >", ""});
+  steps.push_back({"Main command", "\x1bOP"});  // F1 from an xterm
+  ProgramRun run = game.Play(steps);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.out.find(" \r\n \r\nThe Sysop is returning you to the BBS now.\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Data saved after Abnormal Exit! "), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Thank you for playing Korvane"), std::string::npos);
+  const EmpireRecord joe = game.SavedEmpires()[0];
+  EXPECT_FALSE(joe.ExpertMode);
+  EXPECT_EQ(joe.LastDayOn, 5);
+  EXPECT_EQ(game.SavedPlanets()[0].Ships, 60);
+}
+
+}  // namespace
