@@ -64,10 +64,10 @@ void ChangeMapWidth() {
 void GameAbnormalExit() {
   if (!Settings.LocalMode && Comm.ClosePort) Comm.ClosePort();
   BeginGameChange();
-  SavePlanets();
-  SaveEmpires();
+  const bool planets_saved = SavePlanets();
+  const bool empires_saved = SaveEmpires();
   CommitGameChange();
-  ConsoleWriteLine("Data saved after Abnormal Exit! ");
+  if (planets_saved || empires_saved) ConsoleWriteLine("Data saved after Abnormal Exit! ");
   ExitProgram(0);
 }
 
