@@ -51,7 +51,8 @@ struct Caller {
   bool WaitFor(const std::string& text, size_t from) {
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (seen.find(text, from) == std::string::npos) {
-      const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+      const int left = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
       if (left <= 0) return false;
       pollfd p{fd, POLLIN, 0};
       if (poll(&p, 1, left) <= 0) return false;
@@ -74,13 +75,15 @@ struct Screen {
 
 size_t LinesIn(const std::string& text) {
   size_t lines = 0;
-  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+    ++lines;
   return lines;
 }
 
 // The door's write calls to the caller in an strace log, per screen: a
 // screen ends with the write that holds its closing text.
-std::vector<long> WritesPerScreen(const std::string& log, int socket_fd, const std::vector<std::string>& ends) {
+std::vector<long> WritesPerScreen(const std::string& log, int socket_fd,
+                                  const std::vector<std::string>& ends) {
   std::vector<long> counts(ends.size(), 0);
   std::ifstream trace(log);
   std::string line;
@@ -121,8 +124,17 @@ int MeasureCall(const std::string& directory, const std::string& trace_log) {
   posix_spawn_file_actions_addclose(&actions, pair[1]);
   std::vector<std::string> args;
   if (!trace_log.empty()) {
-    args = {"/usr/bin/strace", "-f", "-qq", "-e", "trace=write,writev,sendto,sendmsg", "-e", "signal=none",
-            "-s", "200000", "-o", trace_log};
+    args = {"/usr/bin/strace",
+            "-f",
+            "-qq",
+            "-e",
+            "trace=write,writev,sendto,sendmsg",
+            "-e",
+            "signal=none",
+            "-s",
+            "200000",
+            "-o",
+            trace_log};
   }
   args.push_back(ProgramPath("gameplay"));
   args.push_back("--socket-fd");
@@ -140,7 +152,8 @@ int MeasureCall(const std::string& directory, const std::string& trace_log) {
 
   std::vector<Screen> screens;
   // Types each step's keys and waits for its text; the screen is what came.
-  auto measure = [&](const char* name, const std::vector<std::pair<std::string, std::string>>& steps) {
+  auto measure = [&](const char* name,
+                     const std::vector<std::pair<std::string, std::string>>& steps) {
     Screen screen;
     screen.name = name;
     const size_t from = caller.seen.size();
@@ -229,7 +242,8 @@ int main(int argc, char* argv[]) {
   WriteFixture(dir.PathOf("user.inf"), "Player 1\r\n38400\r\n1\r\n3600\r\n");
   ProgramRun init = CreateGame(dir);
   if (init.exit_code != 0) {
-    std::fprintf(stderr, "bench_gameplay: gameinit failed: %s%s\n", init.out.c_str(), init.err.c_str());
+    std::fprintf(stderr, "bench_gameplay: gameinit failed: %s%s\n", init.out.c_str(),
+                 init.err.c_str());
     return 1;
   }
   FillGame(dir);
@@ -244,13 +258,16 @@ int main(int argc, char* argv[]) {
   for (const std::string& name : ListDirectory(dir.path)) unlink(dir.PathOf(name).c_str());
   for (const auto& [name, bytes] : prepared) WriteFixture(dir.PathOf(name), bytes);
   const bool traceable = access("/usr/bin/strace", X_OK) == 0;
-  const std::vector<std::string> traced = traceable ? RunCall(dir.path, dir.PathOf("strace.log")) : timed;
+  const std::vector<std::string> traced =
+      traceable ? RunCall(dir.path, dir.PathOf("strace.log")) : timed;
   if (timed.empty() || traced.size() != timed.size()) {
     std::fprintf(stderr, "bench_gameplay: the scripted call failed\n");
     return 1;
   }
-  std::printf("bench_gameplay: a known player's call on %d planets, %d empires, %d orders in flight, %d message lines\n",
-              kPlanets, kEmpires, kOrders, kMessageLines);
+  std::printf(
+      "bench_gameplay: a known player's call on %d planets, %d empires, %d orders in flight, %d "
+      "message lines\n",
+      kPlanets, kEmpires, kOrders, kMessageLines);
   bool writes_met = traceable;
   double start_up_ms = -1;
   double peak_mb = 0;
@@ -263,17 +280,21 @@ int main(int argc, char* argv[]) {
       peak_mb = static_cast<double>(peak_kb) / 1024.0;
       continue;
     }
-    if (std::sscanf(timed[k].c_str(), "%127[^|]|%lf|%ld|%ld", name, &ms, &lines, &unused) != 4) continue;
+    if (std::sscanf(timed[k].c_str(), "%127[^|]|%lf|%ld|%ld", name, &ms, &lines, &unused) != 4)
+      continue;
     std::sscanf(traced[k].c_str(), "%*[^|]|%lf|%ld|%ld", &unused_ms, &unused, &writes);
     if (start_up_ms < 0) start_up_ms = ms;
     if (writes > lines) writes_met = false;
-    std::printf("  %-42s wall %7.2f ms, %5ld lines sent, %4ld write calls to the caller\n", name, ms, lines, writes);
+    std::printf("  %-42s wall %7.2f ms, %5ld lines sent, %4ld write calls to the caller\n", name,
+                ms, lines, writes);
   }
   std::printf("  peak memory of the door: %.2f MB\n", peak_mb);
-  std::printf("  goals: start-up < %.0f ms: %s; at most one write per line: %s; < %.0f MB: %s\n", kStartUpGoalMs,
-              start_up_ms < kStartUpGoalMs ? "met" : "MISSED",
-              !traceable ? "not measured (no strace)" : writes_met ? "met" : "MISSED", kMemoryGoalMb,
-              peak_mb < kMemoryGoalMb ? "met" : "MISSED");
+  std::printf("  goals: start-up < %.0f ms: %s; at most one write per line: %s; < %.0f MB: %s\n",
+              kStartUpGoalMs, start_up_ms < kStartUpGoalMs ? "met" : "MISSED",
+              !traceable   ? "not measured (no strace)"
+              : writes_met ? "met"
+                           : "MISSED",
+              kMemoryGoalMb, peak_mb < kMemoryGoalMb ? "met" : "MISSED");
   std::printf("%s", kBuildNote);
   return 0;
 }

@@ -81,4 +81,3 @@ inline void FillGame(const ScratchDirectory& dir) {
   WriteRecords(dir.PathOf("korvam.dat"), lines);
   WriteGameDay(dir, 1, DateFromToday(-1));
 }
-

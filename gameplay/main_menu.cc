@@ -5,6 +5,7 @@
 #include "gameplay/fleet_list.h"
 #include "gameplay/help_text.h"
 #include "gameplay/launch.h"
+#include "gameplay/menu_commands.h"
 #include "gameplay/planet_lists.h"
 #include "gameplay/player_session.h"
 #include "gameplay/results_review.h"
@@ -12,23 +13,13 @@
 #include "gameplay/view_around.h"
 #include "messages/mail_processing.h"
 #include "messages/message_editor.h"
-#include "model/map_render.h"
 
 namespace {
 
 using MainCommand = MenuCommand<PlayerSession>;
 
-// Runs a command that leaves the player in the menu.
 template <void (*Command)()>
-MenuNext Stay(PlayerSession&) {
-  Command();
-  return MenuNext::Stay;
-}
-
-void ShowMapToCaller() {
-  TextWriter unused = CreateTextWriter("");
-  ShowMap(true, false, unused);
-}
+constexpr auto Stay = StayAfter<PlayerSession, Command>;
 
 void ShowOwnSummary() { ShowSummary(false); }
 
@@ -45,7 +36,9 @@ MenuNext Quit(PlayerSession&) {
 const MainCommand kMainMenu[] = {
     {.Line = "  < Korvane Main Menu >"},
     {.Line = "    Your Choices:"},
-    {.Letter = 'R', .Run = Stay<ReviewResultsAndMessages>, .Line = "R - <R>eview Messages and Results"},
+    {.Letter = 'R',
+     .Run = Stay<ReviewResultsAndMessages>,
+     .Line = "R - <R>eview Messages and Results"},
     {.Letter = 'P', .Run = Stay<ListPlanets>, .Line = "P - List Your <P>lanets"},
     {.Letter = 'S', .Run = Stay<ShowOwnSummary>, .Line = "S - <S>ummary of where you stand"},
     {.Letter = 'B', .Run = Stay<BriefListPlanets>, .Line = "B - <B>rief List of Planets"},
@@ -56,13 +49,28 @@ const MainCommand kMainMenu[] = {
     {.Letter = 'V', .Run = Stay<ViewAroundPlanet>, .Line = "V - <V>iew Around a Planet"},
     {.Letter = 'F', .Run = Stay<ListFleets>, .Line = "F - Whats in <F>light"},
     {.Letter = 'M', .Run = Stay<ShowMapToCaller>, .Line = "M - Display <M>ap"},
-    {.Letter = 'X', .Run = [](PlayerSession&) { Hooks.ToggleExpert(); return MenuNext::Stay; },
+    {.Letter = 'X',
+     .Run =
+         [](PlayerSession&) {
+           Hooks.ToggleExpert();
+           return MenuNext::Stay;
+         },
      .Line = "X - Toggle Menus (e<X>pert)"},
     {.Letter = 'H', .Run = Stay<ShowHelp>, .Line = "H - Display <H>elp File"},
-    {.Letter = 'A', .Run = [](PlayerSession&) { Hooks.ToggleAnsi(); return MenuNext::Stay; },
+    {.Letter = 'A',
+     .Run =
+         [](PlayerSession&) {
+           Hooks.ToggleAnsi();
+           return MenuNext::Stay;
+         },
      .Line = "A - Toggle <A>NSI setting"},
     {.Letter = 'Q', .Run = Quit, .Line = "Q - <Q>uit back to BBS system"},
-    {.Letter = 'U', .Run = [](PlayerSession&) { Hooks.UtilityMenu(); return MenuNext::Stay; },
+    {.Letter = 'U',
+     .Run =
+         [](PlayerSession&) {
+           Hooks.UtilityMenu();
+           return MenuNext::Stay;
+         },
      .Line = "U - <U>tility Menu"},
 };
 
@@ -71,6 +79,7 @@ const MainCommand kMainMenu[] = {
 void InstallMainMenuLetters() { InstallCommands(MenuLetters<PlayerSession>(kMainMenu), 'H'); }
 
 void RunMainMenu() {
-  const Menu<PlayerSession> menu = {.Prompt = "Main command", .Default = 'H', .Commands = kMainMenu};
+  const Menu<PlayerSession> menu = {
+      .Prompt = "Main command", .Default = 'H', .Commands = kMainMenu};
   RunMenu(menu, Player);
 }

@@ -42,8 +42,8 @@ void ShowResult(const ResultRecord& result, PlanetRecord* planet) {
   const bool attacking = result.Attacker == CurrentEmpire;
   const std::string attacker = EmpireName(std::abs(result.Attacker));
   if (result.Outcome == kReinforced) {
-    PrintLine(" Your " + Ships(result.ArrivingShips) + " reinforced " + where + " Now: " +
-              Ships(result.ShipsAfter));
+    PrintLine(" Your " + Ships(result.ArrivingShips) + " reinforced " + where +
+              " Now: " + Ships(result.ShipsAfter));
   } else if (attacking) {
     PrintLine(" Your " + Ships(result.ArrivingShips) + " arrived at " + where + " It had " +
               Ships(result.DefendingShips) + " of ");

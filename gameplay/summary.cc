@@ -43,13 +43,13 @@ void ShowPlayerLines() {
   PrintLine(" " + TrimTrailing(empire.PlayerName) + ", you are: \"" + TrimTrailing(empire.Name) +
             "\" (ID: " + Text(CurrentEmpire) + ")");
   PrintLine(" ");
-  PrintLine("     Planets: " + NumberTextWidth(empire.PlanetsOwned, 6) + "     (Place : " +
-            Text(PlaceBy(&EmpireSortEntry::ByPlanets)) + ", Needed to Win: " +
-            Text(Parameters.PlanForWin) + ")");
-  PrintLine("  Production: " + NumberTextWidth(empire.DailyProduction, 6) + "     (Place : " +
-            Text(PlaceBy(&EmpireSortEntry::ByProduction)) + ")");
-  PrintLine("       Ships: " + NumberTextWidth(empire.ShipsAvailable, 6) + "     (Place : " +
-            Text(PlaceBy(&EmpireSortEntry::ByShips)) + ")");
+  PrintLine("     Planets: " + NumberTextWidth(empire.PlanetsOwned, 6) +
+            "     (Place : " + Text(PlaceBy(&EmpireSortEntry::ByPlanets)) +
+            ", Needed to Win: " + Text(Parameters.PlanForWin) + ")");
+  PrintLine("  Production: " + NumberTextWidth(empire.DailyProduction, 6) +
+            "     (Place : " + Text(PlaceBy(&EmpireSortEntry::ByProduction)) + ")");
+  PrintLine("       Ships: " + NumberTextWidth(empire.ShipsAvailable, 6) +
+            "     (Place : " + Text(PlaceBy(&EmpireSortEntry::ByShips)) + ")");
 }
 
 void ShowDeaths(int deaths, bool preview_form) {
@@ -90,7 +90,12 @@ MenuNext ShowInOrder(int&) {
 }
 
 const MenuCommand<int> kStandingsOrders[] = {
-    {.Letter = 'H', .Run = [](int&) { ExplainOrders(); return MenuNext::Stay; }},
+    {.Letter = 'H',
+     .Run =
+         [](int&) {
+           ExplainOrders();
+           return MenuNext::Stay;
+         }},
     {.Letter = 'I', .Run = ShowInOrder<'I'>},
     {.Letter = 'O', .Run = ShowInOrder<'O'>},
     {.Letter = 'P', .Run = ShowInOrder<'P'>},

@@ -9,13 +9,13 @@
 #include "gameplay/help_text.h"
 #include "gameplay/launch.h"
 #include "gameplay/main_menu.h"
+#include "gameplay/menu_commands.h"
 #include "gameplay/player_session.h"
 #include "gameplay/summary.h"
 #include "gameplay/view_around.h"
 #include "model/data_base.h"
 #include "model/game_day.h"
 #include "model/game_model_setup.h"
-#include "model/map_render.h"
 #include "model/planet_prompts.h"
 #include "platform/random.h"
 
@@ -29,6 +29,9 @@ struct Preview {
 };
 
 using PreviewCommand = MenuCommand<Preview>;
+
+template <void (*Command)()>
+constexpr auto Stay = StayAfter<Preview, Command>;
 
 MenuNext Join(Preview& preview) {
   if (!preview.may_join) {
@@ -47,17 +50,6 @@ MenuNext QuitPreview(Preview&) {
   return MenuNext::Leave;
 }
 
-template <void (*Command)()>
-MenuNext Stay(Preview&) {
-  Command();
-  return MenuNext::Stay;
-}
-
-void ShowMapToCaller() {
-  TextWriter unused = CreateTextWriter("");
-  ShowMap(true, false, unused);
-}
-
 void ShowGameSummary() { ShowSummary(true); }
 
 const PreviewCommand kPreviewMenu[] = {
@@ -68,11 +60,20 @@ const PreviewCommand kPreviewMenu[] = {
     {.Letter = 'O', .Run = Stay<StandingsMenu>, .Line = "O - <O>ther Player standings"},
     {.Letter = 'V', .Run = Stay<ViewAroundPlanet>, .Line = "V - <V>iew Around a Planet"},
     {.Letter = 'M', .Run = Stay<ShowMapToCaller>, .Line = "M - Display a <M>ap in 80 col. form"},
-    {.Letter = 'A', .Run = [](Preview&) { Session.AnsiOn = !Session.AnsiOn; return MenuNext::Stay; },
+    {.Letter = 'A',
+     .Run =
+         [](Preview&) {
+           Session.AnsiOn = !Session.AnsiOn;
+           return MenuNext::Stay;
+         },
      .Line = "A - Toggle <A>NSI setting"},
     {.Letter = 'H', .Run = Stay<ShowHelp>, .Line = "H - Display <H>elp File"},
     {.Letter = 'X',
-     .Run = [](Preview&) { Session.ExpertOn = !Session.ExpertOn; return MenuNext::Stay; },
+     .Run =
+         [](Preview&) {
+           Session.ExpertOn = !Session.ExpertOn;
+           return MenuNext::Stay;
+         },
      .Line = "X - Toggle e<X>pert setting"},
     {.Letter = 'P', .Run = Join, .Line = "P - Enter as new <P>layer"},
     {.Letter = 'Q', .Run = QuitPreview, .Line = "Q - <Q>uit, do not play game"},

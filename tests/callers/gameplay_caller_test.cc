@@ -20,8 +20,9 @@ namespace {
 
 std::string Gameplay() { return ProgramPath("gameplay"); }
 
-const std::vector<CallStep> kLogIn = {
-    {"\"View Credits\" <Y/[N]> ", "\r"}, {"\"Review results\" <[Y]/N> ", "n\r"}, {"\"Review messages\" <[Y]/N> ", "n\r"}};
+const std::vector<CallStep> kLogIn = {{"\"View Credits\" <Y/[N]> ", "\r"},
+                                      {"\"Review results\" <[Y]/N> ", "n\r"},
+                                      {"\"Review messages\" <[Y]/N> ", "n\r"}};
 
 TEST(GameplayCaller, AKnownPlayerLaunchesAndQuitsOverASocket) {
   if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
@@ -39,22 +40,21 @@ TEST(GameplayCaller, AKnownPlayerLaunchesAndQuitsOverASocket) {
   EXPECT_EQ(door.Wait().exit_code, 0);
   const std::string from_launch = std::string(kMainPrompt) + "l;aa;ab;25";
   ASSERT_NE(seen.find(from_launch), std::string::npos) << seen;
-  EXPECT_EQ(seen.substr(seen.find(from_launch)),
-            std::string(kMainPrompt) +
-                "l;aa;ab;25\r\r\n"
-                "\r\n"
-                "Launch From?[AA]>aa\r\n"
-                "Launch To  ?[AA]>ab\r\n"
-                "Qty,0 aborts[1]>25\r\n"
-                "launching 25 ships from AA to AB\r\n"
-                "They will arrive in 1 Day.\r\n"
-                " \r\n" +
-                kMainPrompt +
-                "q\r\r\n"
-                "\"I Really want to Quit\" <Y/[N]> y\r\r\n"
-                "Thank you for playing Korvane\r\n"
-                "\r\n"
-                "Returning to Test BBS system\r\n");
+  EXPECT_EQ(seen.substr(seen.find(from_launch)), std::string(kMainPrompt) +
+                                                     "l;aa;ab;25\r\r\n"
+                                                     "\r\n"
+                                                     "Launch From?[AA]>aa\r\n"
+                                                     "Launch To  ?[AA]>ab\r\n"
+                                                     "Qty,0 aborts[1]>25\r\n"
+                                                     "launching 25 ships from AA to AB\r\n"
+                                                     "They will arrive in 1 Day.\r\n"
+                                                     " \r\n" +
+                                                     kMainPrompt +
+                                                     "q\r\r\n"
+                                                     "\"I Really want to Quit\" <Y/[N]> y\r\r\n"
+                                                     "Thank you for playing Korvane\r\n"
+                                                     "\r\n"
+                                                     "Returning to Test BBS system\r\n");
   EXPECT_EQ(game.SavedOrders().size(), 1u);
   EXPECT_EQ(game.SavedPlanets()[0].Ships, 35);
   EXPECT_EQ(game.SavedEmpires()[0].ShipsAvailable, 42);
@@ -74,7 +74,8 @@ TEST(GameplayCaller, AHangUpAtAPromptSavesBothDataBases) {
   ASSERT_NE(seen.find("  < Korvane Main Menu >"), std::string::npos) << seen;
   line.HangUp();
   EXPECT_EQ(door.Wait().exit_code, 0);
-  EXPECT_NE(door.LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos) << door.LocalScreen();
+  EXPECT_NE(door.LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos)
+      << door.LocalScreen();
   const EmpireRecord joe = game.SavedEmpires()[0];
   EXPECT_FALSE(joe.ExpertMode);
   EXPECT_EQ(joe.LastDayOn, 5);
@@ -96,7 +97,8 @@ TEST(GameplayCaller, ACallerWhoFindsTheGameBusyIsToldAtOnceAndChangesNothing) {
   EXPECT_EQ(ReadUntil(line.screen, waiting, 3000), waiting);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "told at once";
   EXPECT_EQ(ReadUntil(line.screen, "never sent", 10000),
-            "\r\n This game is in use on another node right now.\r\n Please try again in a few minutes.\r\n\r\n");
+            "\r\n This game is in use on another node right now.\r\n Please try again in a few "
+            "minutes.\r\n\r\n");
   EXPECT_EQ(door.Wait().exit_code, 0);
   close(lock);
   DirectoryFiles after = FilesOf(game.dir);
@@ -162,7 +164,9 @@ TEST_F(GameplayCallTime, WhenTheTimeRunsOutBothDataBasesAreSaved) {
   clock_.Set("12:10:00");
   CallScreen call{line};
   call.Type("s\r");
-  EXPECT_TRUE(call.WaitFor("   *** You ignored the warnings, Time Expired! ***\r\n   .... GoodBye!\r\n")) << call.seen;
+  EXPECT_TRUE(
+      call.WaitFor("   *** You ignored the warnings, Time Expired! ***\r\n   .... GoodBye!\r\n"))
+      << call.seen;
   EXPECT_EQ(door.Wait().exit_code, 0);
   EXPECT_NE(door.LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos);
   EXPECT_FALSE(game.SavedEmpires()[0].ExpertMode);

@@ -44,11 +44,14 @@ class GameplayCampaign : public ::testing::Test {
 std::string Ships(int n) { return std::to_string(n) + (n == 1 ? " ship" : " ships"); }
 
 TEST_F(GameplayCampaign, LaunchesBattlesAndAConquestSeenFromBothSidesUntilTheWin) {
-  ProgramRun joe_launches = Call("Joe Caller", {{"Main command", "l;aa;aj;50\r"}, {"Main command", "l;aa;ah;1\r"}});
-  ASSERT_NE(joe_launches.out.find("They will arrive in 2 Days."), std::string::npos) << joe_launches.out;
+  ProgramRun joe_launches =
+      Call("Joe Caller", {{"Main command", "l;aa;aj;50\r"}, {"Main command", "l;aa;ah;1\r"}});
+  ASSERT_NE(joe_launches.out.find("They will arrive in 2 Days."), std::string::npos)
+      << joe_launches.out;
   ASSERT_NE(joe_launches.out.find("It will arrive in 1 Day."), std::string::npos);
   ProgramRun rita_launches = Call("Rita Rival", {{"Main command", "l;ah;ab;5\r"}});
-  ASSERT_NE(rita_launches.out.find("launching 5 ships from AH to AB"), std::string::npos) << rita_launches.out;
+  ASSERT_NE(rita_launches.out.find("launching 5 ships from AH to AB"), std::string::npos)
+      << rita_launches.out;
   ASSERT_EQ(game.SavedOrders().size(), 3u);
 
   NextDay(6);  // the scout at AH and Rita's attack on AB
@@ -65,7 +68,9 @@ TEST_F(GameplayCampaign, LaunchesBattlesAndAConquestSeenFromBothSidesUntilTheWin
   ASSERT_EQ(conquest.Planet, "AJ");
   ASSERT_EQ(conquest.Outcome, kAttackerWon);
   ASSERT_EQ(conquest.Defender, 0);
-  EXPECT_EQ(ReadFileText(game.dir.PathOf("kvrank.txt")).rfind("  This game was won by: Joe's Realm\r\n", 0), 0u)
+  EXPECT_EQ(ReadFileText(game.dir.PathOf("kvrank.txt"))
+                .rfind("  This game was won by: Joe's Realm\r\n", 0),
+            0u)
       << ReadFileText(game.dir.PathOf("kvrank.txt"));
 
   // Joe's side: one header per day, the planet taken from nobody named.
@@ -81,13 +86,23 @@ TEST_F(GameplayCampaign, LaunchesBattlesAndAConquestSeenFromBothSidesUntilTheWin
   const std::string joe_review =
       "\r\nResults, Today's Date: 7\r\n"
       "-------- Day 6 --------\r\n"
-      " Your 1 ship arrived at Rita Home(AH) It had " + Ships(scout.DefendingShips) + " of \r\n"
-      " Rival Reach...  You lost, and they still have " + Ships(scout.ShipsAfter) + " .\r\n"
+      " Your 1 ship arrived at Rita Home(AH) It had " +
+      Ships(scout.DefendingShips) +
+      " of \r\n"
+      " Rival Reach...  You lost, and they still have " +
+      Ships(scout.ShipsAfter) +
+      " .\r\n"
       " 5 ships of Rival Reach arrived at \r\n"
-      " Joe Minor(AB) You were victorious, and  still have " + Ships(attack.ShipsAfter) + " .\r\n"
+      " Joe Minor(AB) You were victorious, and  still have " +
+      Ships(attack.ShipsAfter) +
+      " .\r\n"
       "-------- Day 7 --------\r\n"
-      " Your 50 ships arrived at Un Owned(AJ) It had " + Ships(conquest.DefendingShips) + " of \r\n"
-      " Renegades...  You Won, and landed " + Ships(conquest.ShipsAfter) + ".\r\n"
+      " Your 50 ships arrived at Un Owned(AJ) It had " +
+      Ships(conquest.DefendingShips) +
+      " of \r\n"
+      " Renegades...  You Won, and landed " +
+      Ships(conquest.ShipsAfter) +
+      ".\r\n"
       "Please input the name of your new Planet. (40 char max)\r\n";
   EXPECT_NE(joe.out.find(joe_review), std::string::npos) << joe.out;
   EXPECT_NE(joe.out.find("      *** CONGRATULATIONS ***    Joe Caller"), std::string::npos);
@@ -112,13 +127,20 @@ TEST_F(GameplayCampaign, LaunchesBattlesAndAConquestSeenFromBothSidesUntilTheWin
   EXPECT_NE(rita_review.out.find("\r\nResults, Today's Date: 7\r\n"
                                  "-------- Day 6 --------\r\n"
                                  " 1 ship of Joe's Realm arrived at \r\n"
-                                 " Rita Home(AH) You were victorious, and  still have " + Ships(scout.ShipsAfter) + " .\r\n"
-                                 " Your 5 ships arrived at Joe Minor(AB) It had " + Ships(attack.DefendingShips) + " of \r\n"
-                                 " Joe's Realm...  You lost, and they still have " + Ships(attack.ShipsAfter) + " .\r\n"
+                                 " Rita Home(AH) You were victorious, and  still have " +
+                                 Ships(scout.ShipsAfter) +
+                                 " .\r\n"
+                                 " Your 5 ships arrived at Joe Minor(AB) It had " +
+                                 Ships(attack.DefendingShips) +
+                                 " of \r\n"
+                                 " Joe's Realm...  You lost, and they still have " +
+                                 Ships(attack.ShipsAfter) +
+                                 " .\r\n"
                                  "\"Delete Results?\" <Y/[N]> y\r\r\n"),
             std::string::npos)
       << rita_review.out;
-  EXPECT_NE(rita_review.out.find("  Winning Empire: Joe's Realm, played by: Joe Caller"), std::string::npos);
+  EXPECT_NE(rita_review.out.find("  Winning Empire: Joe's Realm, played by: Joe Caller"),
+            std::string::npos);
   EXPECT_EQ(FileSizeOf(game.dir.PathOf("korvar.dat")), 0) << "both sides deleted";
 }
 

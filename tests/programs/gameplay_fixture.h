@@ -24,8 +24,8 @@ struct GameplayGame {
 
   GameplayGame() {
     SetSectionValue(section, "MapSize", "20");
-    const int16_t places[10][2] = {{1, 1},  {4, 1},   {4, 5},   {11, 1}, {1, 17},
-                                   {18, 1}, {2, 2},   {10, 10}, {20, 20}, {15, 8}};
+    const int16_t places[10][2] = {{1, 1},  {4, 1}, {4, 5},   {11, 1},  {1, 17},
+                                   {18, 1}, {2, 2}, {10, 10}, {20, 20}, {15, 8}};
     for (int n = 1; n <= 10; ++n) {
       PlanetRecord planet;
       planet.Id = PlanetIdOf(n);
@@ -95,9 +95,10 @@ struct GameplayGame {
     WriteRecords(dir.PathOf("korvap.dat"), planets);
     std::vector<PlanetSortEntry> order;
     for (const PlanetRecord& p : planets) order.push_back({p.Id, p.X, p.Y});
-    std::stable_sort(order.begin(), order.end(), [](const PlanetSortEntry& a, const PlanetSortEntry& b) {
-      return a.Y < b.Y || (a.Y == b.Y && a.X < b.X);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const PlanetSortEntry& a, const PlanetSortEntry& b) {
+                       return a.Y < b.Y || (a.Y == b.Y && a.X < b.X);
+                     });
     WriteRecords(dir.PathOf("korvaps.dat"), order);
     // Joe first by planets and ships, Rita first by production.
     std::vector<EmpireSortEntry> ranks;
@@ -124,10 +125,18 @@ struct GameplayGame {
     return RunProgram(ProgramPath("gameplay"), dir.path, request);
   }
 
-  std::vector<EmpireRecord> SavedEmpires() const { return ReadRecords<EmpireRecord>(dir.PathOf("korvae.dat")); }
-  std::vector<PlanetRecord> SavedPlanets() const { return ReadRecords<PlanetRecord>(dir.PathOf("korvap.dat")); }
-  std::vector<OrderRecord> SavedOrders() const { return ReadRecords<OrderRecord>(dir.PathOf("korvao.dat")); }
-  std::vector<ResultRecord> SavedResults() const { return ReadRecords<ResultRecord>(dir.PathOf("korvar.dat")); }
+  std::vector<EmpireRecord> SavedEmpires() const {
+    return ReadRecords<EmpireRecord>(dir.PathOf("korvae.dat"));
+  }
+  std::vector<PlanetRecord> SavedPlanets() const {
+    return ReadRecords<PlanetRecord>(dir.PathOf("korvap.dat"));
+  }
+  std::vector<OrderRecord> SavedOrders() const {
+    return ReadRecords<OrderRecord>(dir.PathOf("korvao.dat"));
+  }
+  std::vector<ResultRecord> SavedResults() const {
+    return ReadRecords<ResultRecord>(dir.PathOf("korvar.dat"));
+  }
 };
 
 // The clock's readings in a summary, which no test can know, as "##".

@@ -63,17 +63,21 @@ TEST(GameplayLogin, ANewcomerPreviewsTheGameAndLeaves) {
                               {"command<", "q\r"},
                               {"Y or N", "y\r"}});
   EXPECT_EQ(run.exit_code, 0);
-  const std::string map_start = "     1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20\r\n";
+  const std::string map_start =
+      "     1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20\r\n";
   const size_t map_at = run.out.find(map_start);
   ASSERT_NE(map_at, std::string::npos) << run.out;
   const size_t map_end = run.out.find(map_start, map_at + 1) + map_start.size();
   const std::string map = run.out.substr(map_at, map_end - map_at);
-  EXPECT_NE(map.find("\r\n  1 AA .  .  AB .  .  .  .  .  .  AD .  .  .  .  .  .  AF .  .    1 \r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      map.find("\r\n  1 AA .  .  AB .  .  .  .  .  .  AD .  .  .  .  .  .  AF .  .    1 \r\n"),
+      std::string::npos)
       << "the full map is plain";
   const std::string without_map = run.out.substr(0, map_at) + "<map>\r\n" + run.out.substr(map_end);
-  const std::string summary_clock = "\n Actual Date: ##   Game Date: 5\n        Time: ##     Time Left: ## Minutes to play.\n";
-  const std::string expected_start = Screen(kNewcomerWelcome + kPreviewMenu + "s~\n " + summary_clock + R"( 
+  const std::string summary_clock =
+      "\n Actual Date: ##   Game Date: 5\n        Time: ##     Time Left: ## Minutes to play.\n";
+  const std::string expected_start = Screen(kNewcomerWelcome + kPreviewMenu + "s~\n " +
+                                            summary_clock + R"( 
      Planets: 10 Empires: 5 Map Width: 20
  
   Noone has died yet.
@@ -239,7 +243,8 @@ Returning to Test BBS system
     expected_home.Ships = 100;
     expected_home.Production = 10;
     expected_home.Unowned = expected_home.Unnamed = expected_home.Plagued = false;
-    EXPECT_EQ(EncodeRecords(std::vector{planets[home - 1]}), EncodeRecords(std::vector{expected_home}));
+    EXPECT_EQ(EncodeRecords(std::vector{planets[home - 1]}),
+              EncodeRecords(std::vector{expected_home}));
     EmpireRecord expected_empire = game.empires[2];
     expected_empire.Name = "Ann's Armada";
     expected_empire.PlayerName = "Ann Newcomer";
@@ -254,7 +259,8 @@ Returning to Test BBS system
     const std::vector<EmpireRecord> empires = game.SavedEmpires();
     EXPECT_EQ(EncodeRecords(std::vector{empires[2]}), EncodeRecords(std::vector{expected_empire}));
     EXPECT_EQ(EncodeRecords(std::vector{empires[0], empires[1], empires[3], empires[4]}),
-              EncodeRecords(std::vector{game.empires[0], game.empires[1], game.empires[3], game.empires[4]}));
+              EncodeRecords(
+                  std::vector{game.empires[0], game.empires[1], game.empires[3], game.empires[4]}));
   }
 }
 
@@ -279,9 +285,11 @@ TEST(GameplayLogin, WithoutRoomANewcomerCanOnlyLook) {
     }
     game.Recount();
     game.Write("L", "Inter", "Ann Newcomer");
-    ProgramRun run = game.Play({{"command<", "x\r"}, {"command<", "p\r"}, {"command<", "q\r"}, {"Y or N", "y\r"}});
+    ProgramRun run = game.Play(
+        {{"command<", "x\r"}, {"command<", "p\r"}, {"command<", "q\r"}, {"Y or N", "y\r"}});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out.substr(run.out.find("Welcome")), Screen(R"(Welcome to the Game of Korvane, version 2.05
+    EXPECT_EQ(run.out.substr(run.out.find("Welcome")),
+              Screen(R"(Welcome to the Game of Korvane, version 2.05
 Sorry, there is no room for you... Try next game, OK?
 However you may examine some info about the game in progress
 Use Q to return to the BBS system when you are done.

@@ -26,7 +26,7 @@ ResultRecord Result(int16_t attacker, int16_t defender, const char* planet, uint
 class GameplayResults : public ::testing::Test {
  protected:
   void SetUp() override {
-    game.Own(3, 1, 17, "");  // AC, taken from nobody, never named
+    game.Own(3, 1, 17, "");          // AC, taken from nobody, never named
     game.Own(7, 2, 4, "Lost Moon");  // AG, taken by Rita
     game.Recount();
     game.results = {
@@ -77,8 +77,8 @@ TEST_F(GameplayResults, ShownFromThePlayersSideTheConqueredPlanetNamedOnceThenDe
   const std::string review_start = "\"Review results\" <[Y]/N> \r\r\n";
   const size_t at = first.out.find(review_start);
   ASSERT_NE(at, std::string::npos) << first.out;
-  const std::string expected =
-      std::string(kResults) + kNaming + kMoreResults + "\"Delete Results?\" <Y/[N]> \r\r\n\"Review messages\"";
+  const std::string expected = std::string(kResults) + kNaming + kMoreResults +
+                               "\"Delete Results?\" <Y/[N]> \r\r\n\"Review messages\"";
   EXPECT_EQ(first.out.substr(at + review_start.size(), expected.size()), expected);
   EXPECT_EQ(game.SavedPlanets()[2].Name, "New Colony");
   EXPECT_FALSE(game.SavedPlanets()[2].Unnamed);
@@ -92,11 +92,14 @@ TEST_F(GameplayResults, ShownFromThePlayersSideTheConqueredPlanetNamedOnceThenDe
                                  {"Main command", "r\r"},
                                  {"Main command", "q\r"},
                                  {"Quit", "y\r"}});
-  EXPECT_NE(second.out.find(review_start + kResults + kMoreResults + "\"Delete Results?\" <Y/[N]> y\r\r\n"),
+  EXPECT_NE(second.out.find(review_start + kResults + kMoreResults +
+                            "\"Delete Results?\" <Y/[N]> y\r\r\n"),
             std::string::npos)
       << second.out;
-  EXPECT_NE(second.out.find("?r\r\r\n\r\nsorry, nothing happened since the last time you deleted results\r\n\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      second.out.find(
+          "?r\r\r\n\r\nsorry, nothing happened since the last time you deleted results\r\n\r\n"),
+      std::string::npos)
       << second.out;
   // The reinforcement and the conquest of nobody's planet are gone; each
   // battle with Rita waits for her own deletion.

@@ -12,12 +12,16 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A prompt and the answer typed at it, as the local screen shows them.
-std::string Typed(const std::string& prompt, const std::string& answer) { return prompt + answer + "\r"; }
+std::string Typed(const std::string& prompt, const std::string& answer) {
+  return prompt + answer + "\r";
+}
 std::string Command(const std::string& answer) { return Typed(kMainPrompt, answer); }
 
 // The call's lines from the first main menu prompt to the farewell, one
 // text for a readable difference.
-std::string MainMenuPart(const ProgramRun& run) { return Joined(LinesFrom(MaskClock(run.out), kMainPrompt)); }
+std::string MainMenuPart(const ProgramRun& run) {
+  return Joined(LinesFrom(MaskClock(run.out), kMainPrompt));
+}
 
 const Lines kQuit = {Command("q"), Typed("\"I Really want to Quit\" <Y/[N]> ", "y"),
                      "Thank you for playing Korvane", "", "Returning to Test BBS system"};
@@ -46,29 +50,86 @@ TEST(GameplaySession, LaunchesAndTravelTimesThenTheQuitSavesBothDataBases) {
   EXPECT_EQ(run.exit_code, 0);
   const Lines expected = Then(
       {
-          Command("l;aa;ad;20"), "", "Launch From?[AA]>aa", "Launch To  ?[AA]>ad", "Qty,0 aborts[1]>20",
-          "launching 20 ships from AA to AD", "They will arrive in 2 Days.", " ",
-          Command("l"), "", Typed("Launch From?[AA]>", "ah"), "",
-          "That input was not one of your planets, please try again!", "", " ",
-          Command("l;ab"), "", "Launch From?[AA]>ab", Typed("Launch To  ?[AD]>", "ab"),
-          Typed("Qty,0 aborts[20]>", "8"), "", "Sorry, AB only has 7 ships.", "",
-          Typed("Qty,0 aborts[20]>", "7"), "launching 7 ships from AB to AB", "They will arrive in 1 Day.",
-          " Plague Warning!!!! ", " Ship Contamination Procedures are in effect!!", " ",
-          Command("l;aa;aa;1"), "", "Launch From?[AB]>aa", "Launch To  ?[AB]>aa", "Qty,0 aborts[7]>1",
-          "launching 1 ship from AA to AA", "It will arrive in 1 Day.", " ",
+          Command("l;aa;ad;20"),
+          "",
+          "Launch From?[AA]>aa",
+          "Launch To  ?[AA]>ad",
+          "Qty,0 aborts[1]>20",
+          "launching 20 ships from AA to AD",
+          "They will arrive in 2 Days.",
+          " ",
+          Command("l"),
+          "",
+          Typed("Launch From?[AA]>", "ah"),
+          "",
+          "That input was not one of your planets, please try again!",
+          "",
+          " ",
+          Command("l;ab"),
+          "",
+          "Launch From?[AA]>ab",
+          Typed("Launch To  ?[AD]>", "ab"),
+          Typed("Qty,0 aborts[20]>", "8"),
+          "",
+          "Sorry, AB only has 7 ships.",
+          "",
+          Typed("Qty,0 aborts[20]>", "7"),
+          "launching 7 ships from AB to AB",
+          "They will arrive in 1 Day.",
+          " Plague Warning!!!! ",
+          " Ship Contamination Procedures are in effect!!",
+          " ",
+          Command("l;aa;aa;1"),
+          "",
+          "Launch From?[AB]>aa",
+          "Launch To  ?[AB]>aa",
+          "Qty,0 aborts[7]>1",
+          "launching 1 ship from AA to AA",
+          "It will arrive in 1 Day.",
+          " ",
           // DistanceMul 7: 3, 5, 10, 16 and 17 apart.
-          Command("t;aa;ab;t;aa;ac;t;aa;ad;t;aa;ae;t;aa;af"), "", "Travel time between 2 planets..",
-          "Start Planet[AA]>aa", "End   Planet[AA]>ab", "Journey from AA to AB takes 1 Day.", " ",
-          kMainPrompt + std::string("t"), "", "Travel time between 2 planets..", "Start Planet[AA]>aa",
-          "End   Planet[AB]>ac", "Journey from AA to AC takes 1 Day.", " ",
-          kMainPrompt + std::string("t"), "", "Travel time between 2 planets..", "Start Planet[AA]>aa",
-          "End   Planet[AC]>ad", "Journey from AA to AD takes 2 Days.", " ",
-          kMainPrompt + std::string("t"), "", "Travel time between 2 planets..", "Start Planet[AA]>aa",
-          "End   Planet[AD]>ae", "Journey from AA to AE takes 2 Days.", " ",
-          kMainPrompt + std::string("t"), "", "Travel time between 2 planets..", "Start Planet[AA]>aa",
-          "End   Planet[AE]>af", "Journey from AA to AF takes 3 Days.", " ",
-          Command("l;aa;ab;0"), "", "Launch From?[AA]>aa", "Launch To  ?[AF]>ab", "Qty,0 aborts[1]>0",
-          "Aborted...", " ",
+          Command("t;aa;ab;t;aa;ac;t;aa;ad;t;aa;ae;t;aa;af"),
+          "",
+          "Travel time between 2 planets..",
+          "Start Planet[AA]>aa",
+          "End   Planet[AA]>ab",
+          "Journey from AA to AB takes 1 Day.",
+          " ",
+          kMainPrompt + std::string("t"),
+          "",
+          "Travel time between 2 planets..",
+          "Start Planet[AA]>aa",
+          "End   Planet[AB]>ac",
+          "Journey from AA to AC takes 1 Day.",
+          " ",
+          kMainPrompt + std::string("t"),
+          "",
+          "Travel time between 2 planets..",
+          "Start Planet[AA]>aa",
+          "End   Planet[AC]>ad",
+          "Journey from AA to AD takes 2 Days.",
+          " ",
+          kMainPrompt + std::string("t"),
+          "",
+          "Travel time between 2 planets..",
+          "Start Planet[AA]>aa",
+          "End   Planet[AD]>ae",
+          "Journey from AA to AE takes 2 Days.",
+          " ",
+          kMainPrompt + std::string("t"),
+          "",
+          "Travel time between 2 planets..",
+          "Start Planet[AA]>aa",
+          "End   Planet[AE]>af",
+          "Journey from AA to AF takes 3 Days.",
+          " ",
+          Command("l;aa;ab;0"),
+          "",
+          "Launch From?[AA]>aa",
+          "Launch To  ?[AF]>ab",
+          "Qty,0 aborts[1]>0",
+          "Aborted...",
+          " ",
       },
       kQuit);
   EXPECT_EQ(MainMenuPart(run), Joined(expected)) << run.out;
@@ -139,7 +200,9 @@ TEST(GameplaySession, TheSysopsF1EndsTheCallWithBothDataBasesSaved) {
   steps.push_back({"Main command", "\x1bOP"});  // F1 from an xterm
   ProgramRun run = game.Play(steps);
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(run.out.find(" \r\n \r\nThe Sysop is returning you to the BBS now.\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" \r\n \r\nThe Sysop is returning you to the BBS now.\r\n"),
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("Data saved after Abnormal Exit! "), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("Thank you for playing Korvane"), std::string::npos);
   const EmpireRecord joe = game.SavedEmpires()[0];

@@ -13,7 +13,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Typed(const std::string& prompt, const std::string& answer) { return prompt + answer + "\r"; }
+std::string Typed(const std::string& prompt, const std::string& answer) {
+  return prompt + answer + "\r";
+}
 std::string Command(const std::string& answer) { return Typed(kMainPrompt, answer); }
 
 // The lines of one command: from its prompt to the next main menu prompt.
@@ -76,9 +78,12 @@ TEST(GameplayViews, APlayerWithoutPlanetsIsToldSo) {
   game.planets[0].Owner = game.planets[1].Owner = 3;
   game.Recount();
   game.Write();
-  ProgramRun run = game.Play(
-      KnownPlayerCall({{"Main command", "p\r"}, {"Main command", "b\r"}, {"Main command", "t\r"}, {"Start", "aa;ab\r"}}));
-  EXPECT_EQ(CommandPart(run, "p"), Joined({Command("p"), "", kTitle, "", "You Do Not Own Any Planets!!!", "", " "}));
+  ProgramRun run = game.Play(KnownPlayerCall({{"Main command", "p\r"},
+                                              {"Main command", "b\r"},
+                                              {"Main command", "t\r"},
+                                              {"Start", "aa;ab\r"}}));
+  EXPECT_EQ(CommandPart(run, "p"),
+            Joined({Command("p"), "", kTitle, "", "You Do Not Own Any Planets!!!", "", " "}));
   EXPECT_EQ(CommandPart(run, "b"),
             Joined({Command("b"), "", kTitle, "", "... You Do Not Own Any Planets!!!", "", " "}));
   // The remembered planets are two blanks.
@@ -107,7 +112,8 @@ void AddFleets(GameplayGame& game) {
 std::string FleetEntry(int k, bool left) {
   char entry[64];
   const char mark = k == 2 ? '*' : ' ';
-  std::snprintf(entry, sizeof entry, left ? "|%c%6d   AA    %s   %3d     %3d |" : "%c %6d   AA    %s   %3d     %3d |",
+  std::snprintf(entry, sizeof entry,
+                left ? "|%c%6d   AA    %s   %3d     %3d |" : "%c %6d   AA    %s   %3d     %3d |",
                 mark, k + 1, PlanetIdOf(k % 10 + 1).c_str(), 4 - (k % 3 + 1), k % 3 + 1 + 5);
   return entry;
 }
@@ -125,12 +131,15 @@ TEST(GameplayViews, ThirtyFiveFleetsInTwoColumnsWithThePageQuestion) {
     SCOPED_TRACE(std::string("answer ") + c.answer);
     GameplayGame game;
     AddFleets(game);
-    ProgramRun run = game.Play(KnownPlayerCall({{"Main command", "f\r"}, {"Continuous", std::string(c.answer) + "\r"}}));
+    ProgramRun run = game.Play(
+        KnownPlayerCall({{"Main command", "f\r"}, {"Continuous", std::string(c.answer) + "\r"}}));
     Lines expected = {Command("f"), " Your In Flight Ships, Joe's Realm", ""};
     expected.insert(expected.end(), kFleetHeader.begin(), kFleetHeader.end());
-    for (int k = 0; k < 34; k += 2) expected.push_back(FleetEntry(k, true) + FleetEntry(k + 1, false));
-    expected.insert(expected.end(), {"* - Marked Flight carries PLAGUE!!!", " ",
-                                     Typed("Text... More, End, or Continuous <-C,E,[M]->?", c.answer)});
+    for (int k = 0; k < 34; k += 2)
+      expected.push_back(FleetEntry(k, true) + FleetEntry(k + 1, false));
+    expected.insert(expected.end(),
+                    {"* - Marked Flight carries PLAGUE!!!", " ",
+                     Typed("Text... More, End, or Continuous <-C,E,[M]->?", c.answer)});
     if (c.header_again) expected.insert(expected.end(), kFleetHeader.begin(), kFleetHeader.end());
     expected.insert(expected.end(), {FleetEntry(34, true), " You have 35 orders pending.", " "});
     EXPECT_EQ(CommandPart(run, "f"), Joined(expected));
@@ -141,14 +150,15 @@ TEST(GameplayViews, FleetListEndedAtThePageQuestionAndWithoutFleets) {
   GameplayGame game;
   AddFleets(game);
   ProgramRun run = game.Play(KnownPlayerCall({{"Main command", "f\r"}, {"Continuous", "e\r"}}));
-  EXPECT_NE(CommandPart(run, "f").find("?e\r\n\n You aborted... not all orders seen.\n\n \n"), std::string::npos)
+  EXPECT_NE(CommandPart(run, "f").find("?e\r\n\n You aborted... not all orders seen.\n\n \n"),
+            std::string::npos)
       << CommandPart(run, "f");
 
   GameplayGame idle;
   idle.Write();
   ProgramRun none = idle.Play(KnownPlayerCall({{"Main command", "f\r"}}));
-  EXPECT_EQ(CommandPart(none, "f"), Joined({Command("f"), " Your In Flight Ships, Joe's Realm", "", "",
-                                           " You have no orders pending.", "", " "}));
+  EXPECT_EQ(CommandPart(none, "f"), Joined({Command("f"), " Your In Flight Ships, Joe's Realm", "",
+                                            "", " You have no orders pending.", "", " "}));
 }
 
 TEST(GameplayViews, ViewAroundACornerPlanetAsksTheWidthOnceAndKeepsIt) {
@@ -157,15 +167,16 @@ TEST(GameplayViews, ViewAroundACornerPlanetAsksTheWidthOnceAndKeepsIt) {
   ProgramRun run = game.Play(KnownPlayerCall(
       {{"Main command", "v\r"}, {"Width[", "5\r"}, {"out...", "\r"}, {"Main command", "v;ah\r"}}));
   EXPECT_EQ(CommandPart(run, "v"),
-            Joined({Command("v"), "", " You haven't chosen your default view size.", Typed("View Width[11]>", "5"),
-                    Typed("Check out...[AA]>", ""), "", "View around Planet AA: ", "     1  2  3",
-                    "  1 AA .  .    1 ", "  2 .  ag .    2 ", "  3 .  .  .    3 ", "     1  2  3", " ", " "}));
+            Joined({Command("v"), "", " You haven't chosen your default view size.",
+                    Typed("View Width[11]>", "5"), Typed("Check out...[AA]>", ""), "",
+                    "View around Planet AA: ", "     1  2  3", "  1 AA .  .    1 ",
+                    "  2 .  ag .    2 ", "  3 .  .  .    3 ", "     1  2  3", " ", " "}));
   // The stored width: no question; Rita's planet in small letters.
   EXPECT_EQ(CommandPart(run, "v;ah"),
-            Joined({Command("v;ah"), "", "Check out...[AA]>ah", "", "View around Planet AH: ",
-                    "     8  9 10 11 12", "  8 .  .  .  .  .    8 ", "  9 .  .  .  .  .    9 ",
-                    " 10 .  .  ah .  .   10 ", " 11 .  .  .  .  .   11 ", " 12 .  .  .  .  .   12 ",
-                    "     8  9 10 11 12", " ", " "}));
+            Joined({Command("v;ah"), "", "Check out...[AA]>ah", "",
+                    "View around Planet AH: ", "     8  9 10 11 12", "  8 .  .  .  .  .    8 ",
+                    "  9 .  .  .  .  .    9 ", " 10 .  .  ah .  .   10 ", " 11 .  .  .  .  .   11 ",
+                    " 12 .  .  .  .  .   12 ", "     8  9 10 11 12", " ", " "}));
   EXPECT_EQ(game.SavedEmpires()[0].ViewWidth, 5);
 }
 
@@ -239,11 +250,13 @@ TEST(GameplayViews, HelpEndsAtEAndGoesOnAtCAndM) {
     GameplayGame game;
     game.Write();
     // An empty command is H.
-    ProgramRun run = game.Play(KnownPlayerCall({{"Main command", "\r"}, {"Continuous", std::string(answer) + "\r"}}));
+    ProgramRun run = game.Play(
+        KnownPlayerCall({{"Main command", "\r"}, {"Continuous", std::string(answer) + "\r"}}));
     Lines expected = {Command("")};
     expected.insert(expected.end(), kHelpFirstPage.begin(), kHelpFirstPage.end());
     expected.push_back(Typed("Text... More, End, or Continuous <-C,E,[M]->?", answer));
-    if (std::string(answer) != "e") expected.insert(expected.end(), kHelpSecondPage.begin(), kHelpSecondPage.end());
+    if (std::string(answer) != "e")
+      expected.insert(expected.end(), kHelpSecondPage.begin(), kHelpSecondPage.end());
     expected.push_back(" ");
     EXPECT_EQ(CommandPart(run, ""), Joined(expected));
   }
@@ -255,12 +268,16 @@ TEST(GameplayViews, SummaryInThePlayerFormWithDeathsAndAWinner) {
     int winner;
     Lines closing;
   } cases[] = {
-      {false, 0, {"  1 players have died so far...  But not you! ", " ", "  Noone has won this game yet."}},
-      {true, 2,
+      {false,
+       0,
+       {"  1 players have died so far...  But not you! ", " ", "  Noone has won this game yet."}},
+      {true,
+       2,
        {"  2 players have died so far...  Including you! ", " ",
         "  The Galaxy prostrates itself at the feet of its new ruler!",
         "  Winning Empire: Rival Reach, played by: Rita Rival"}},
-      {false, 1,
+      {false,
+       1,
        {"  1 players have died so far...  But not you! ", " ",
         "  The Galaxy prostrates itself at the feet of its new ruler!",
         "      *** CONGRATULATIONS ***    Joe Caller"}},

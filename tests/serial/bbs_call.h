@@ -28,7 +28,7 @@ inline int FreePort() {
 }
 
 inline ChildProcess Exec(std::vector<std::string> args, int stdin_fd, int stdout_fd,
-                  const std::vector<int>& close_in_child = {}) {
+                         const std::vector<int>& close_in_child = {}) {
   return StartChild(
       [args]() mutable {
         std::vector<char*> argv;
@@ -49,8 +49,8 @@ struct Call {
 
   explicit Call(const std::string& door_address) {
     int port = FreePort();
-    bbs = Exec({"socat", "-d", "-d", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
-                door_address},
+    bbs = Exec({"socat", "-d", "-d",
+                "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr", door_address},
                -1, -1);
     ReadUntil(bbs.err_fd, "listening on");
     int in[2], out[2];
@@ -75,4 +75,3 @@ struct Call {
     return {telnet, socat};
   }
 };
-
