@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,20 +25,34 @@ const std::vector<CallStep> kLogIn = {{"\"View Credits\" <Y/[N]> ", "\r"},
                                       {"\"Review results\" <[Y]/N> ", "n\r"},
                                       {"\"Review messages\" <[Y]/N> ", "n\r"}};
 
-TEST(GameplayCaller, AKnownPlayerLaunchesAndQuitsOverASocket) {
-  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
-  CallerLine line(CallerFamily::SocketPassed);
+// Joe's call on a socket pair, past the log-in's questions.
+class GameplayCaller : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
+    game.Write(line.comm_port, line.comm_routines);
+    door.emplace(Gameplay(), game.dir.path, line);
+    ASSERT_TRUE(line.DoorStarted());
+  }
+  // Plays the log-in, then the steps; what the caller saw.
+  std::string Play(const std::vector<CallStep>& after_log_in) {
+    std::vector<CallStep> steps = kLogIn;
+    steps.insert(steps.end(), after_log_in.begin(), after_log_in.end());
+    return PlayCall(line, steps);
+  }
+  CallerLine line{CallerFamily::SocketPassed};
   GameplayGame game;
-  game.Write(line.comm_port, line.comm_routines);
-  DoorRun door(Gameplay(), game.dir.path, line);
-  ASSERT_TRUE(line.DoorStarted());
-  std::vector<CallStep> steps = kLogIn;
+  std::optional<DoorRun> door;
+};
+
+TEST_F(GameplayCaller, AKnownPlayerLaunchesAndQuitsOverASocket) {
+  std::vector<CallStep> steps;
   steps.push_back({std::string(kMainPrompt), "l;aa;ab;25\r"});
   steps.push_back({"They will arrive in 1 Day.\r\n \r\n" + std::string(kMainPrompt), "q\r"});
   steps.push_back({"\"I Really want to Quit\" <Y/[N]> ", "y\r"});
-  std::string seen = PlayCall(line, steps);
+  std::string seen = Play(steps);
   seen += ReadUntil(line.screen, "never sent", 3000);
-  EXPECT_EQ(door.Wait().exit_code, 0);
+  EXPECT_EQ(door->Wait().exit_code, 0);
   const std::string from_launch = std::string(kMainPrompt) + "l;aa;ab;25";
   ASSERT_NE(seen.find(from_launch), std::string::npos) << seen;
   EXPECT_EQ(seen.substr(seen.find(from_launch)), std::string(kMainPrompt) +
@@ -60,29 +75,21 @@ TEST(GameplayCaller, AKnownPlayerLaunchesAndQuitsOverASocket) {
   EXPECT_EQ(game.SavedEmpires()[0].ShipsAvailable, 42);
 }
 
-TEST(GameplayCaller, AHangUpAtAPromptSavesBothDataBases) {
-  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
-  CallerLine line(CallerFamily::SocketPassed);
-  GameplayGame game;
-  game.Write(line.comm_port, line.comm_routines);
-  DoorRun door(Gameplay(), game.dir.path, line);
-  ASSERT_TRUE(line.DoorStarted());
-  std::vector<CallStep> steps = kLogIn;
-  steps.push_back({std::string(kMainPrompt), "x\r"});  // expert mode off, in memory
-  steps.push_back({"Main command<", ""});
-  std::string seen = PlayCall(line, steps);
+TEST_F(GameplayCaller, AHangUpAtAPromptSavesBothDataBases) {
+  // Expert mode off, in memory only.
+  std::string seen = Play({{std::string(kMainPrompt), "x\r"}, {"Main command<", ""}});
   ASSERT_NE(seen.find("  < Korvane Main Menu >"), std::string::npos) << seen;
   line.HangUp();
-  EXPECT_EQ(door.Wait().exit_code, 0);
-  EXPECT_NE(door.LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos)
-      << door.LocalScreen();
+  EXPECT_EQ(door->Wait().exit_code, 0);
+  EXPECT_NE(door->LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos)
+      << door->LocalScreen();
   const EmpireRecord joe = game.SavedEmpires()[0];
   EXPECT_FALSE(joe.ExpertMode);
   EXPECT_EQ(joe.LastDayOn, 5);
   EXPECT_EQ(game.SavedPlanets().size(), 10u);
 }
 
-TEST(GameplayCaller, ACallerWhoFindsTheGameBusyIsToldAtOnceAndChangesNothing) {
+TEST(GameplayBusy, ACallerWhoFindsTheGameBusyIsToldAtOnceAndChangesNothing) {
   CallerLine line(CallerFamily::SocketPassed);
   GameplayGame game;
   game.Write(line.comm_port, line.comm_routines);
