@@ -212,3 +212,29 @@ TEST(GameplaySession, TheSysopsF1EndsTheCallWithBothDataBasesSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameplaySession, TheSysopsMessageAndTheSnoopNoteComeFirst) {
+  GameplayGame game;
+  SetSectionValue(game.section, "SysMsgFile", "sysmsg.txt");
+  SetSectionValue(game.section, "SnoopInit", "0");
+  game.Write();
+  WriteFixture(game.dir.PathOf("sysmsg.txt"), "New rules from Monday.\r\n");
+  std::vector<InputStep> steps = {{"continue...", "\r"}};
+  const std::vector<InputStep> call = KnownPlayerCall({});
+  steps.insert(steps.end(), call.begin(), call.end());
+  ProgramRun run = game.Play(steps);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out.substr(0, run.out.find("Welcome")),
+            " This game is running with Snoop turned off initially.\r\n"
+            "  (Remember, you can toggle Snoop with F9.)\r\n"
+            " \r\n"
+            "A message from the Sysop of Test BBS:\r\n"
+            "New rules from Monday.\r\n"
+            "\r\n"
+            "End of text... Press any key to continue...\r\n"
+            "\r\n");
+}
+
+}  // namespace
