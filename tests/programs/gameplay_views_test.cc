@@ -294,6 +294,9 @@ TEST(GameplayViews, SummaryInThePlayerFormWithDeathsAndAWinner) {
     game.empires[3].Winner = true;  // a free slot's flag counts for nothing
     game.Write();
     ProgramRun run = game.Play(KnownPlayerCall({{"Main command", "s\r"}}));
+    EXPECT_EQ(run.out.find("Welcome to the Game of Korvane, version 2.05\r\n"
+                           "Sorry, I've got some bad news for you...\r\n") != std::string::npos,
+              c.joe_dead);
     Lines expected = {Command("s"),
                       " ",
                       " Actual Date: ##   Game Date: 5",
