@@ -80,7 +80,7 @@ TEST_F(GameplayCampaign, LaunchesBattlesAndAConquestSeenFromBothSidesUntilTheWin
                               {"max)\r\n>", "Joe Outpost\r"},
                               {"<Y/[N]> ", "y\r"},
                               {"Delete Results?", "y\r"},
-                              {"Review messages", "\r"},
+                              {"Review messages", "n\r"},
                               {"Main command", "q\r"},
                               {"Quit", "y\r"}});
   const std::string joe_review =
@@ -121,7 +121,7 @@ TEST_F(GameplayCampaign, LaunchesBattlesAndAConquestSeenFromBothSidesUntilTheWin
   ProgramRun rita_review = game.Play({{"View Credits", "\r"},
                                       {"Review results", "\r"},
                                       {"Delete Results?", "y\r"},
-                                      {"Review messages", "\r"},
+                                      {"Review messages", "n\r"},
                                       {"Main command", "q\r"},
                                       {"Quit", "y\r"}});
   EXPECT_NE(rita_review.out.find("\r\nResults, Today's Date: 7\r\n"

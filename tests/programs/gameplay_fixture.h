@@ -142,9 +142,10 @@ struct GameplayGame {
 // The clock's readings in a summary, which no test can know, as "##".
 inline constexpr const char* kMainPrompt = "Main command<-A,B,C,F,[H],L,M,O,P,Q,R,S,T,U,V,X->?";
 
-// A known player's log-in questions, each answered with its default.
+// A known player's log-in questions: the credits and the results with their
+// defaults, no messages (their review is the message system's to show).
 inline std::vector<InputStep> KnownPlayerLogIn() {
-  return {{"View Credits", "\r"}, {"Review results", "\r"}, {"Review messages", "\r"}};
+  return {{"View Credits", "\r"}, {"Review results", "\r"}, {"Review messages", "n\r"}};
 }
 
 // Then the commands, each typed at the main menu, and the quit.

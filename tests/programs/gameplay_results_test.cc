@@ -70,7 +70,7 @@ TEST_F(GameplayResults, ShownFromThePlayersSideTheConqueredPlanetNamedOnceThenDe
                                 {"max)\r\n>", "New Colony\r"},
                                 {"<Y/[N]> ", "y\r"},
                                 {"Delete Results?", "\r"},  // No: all kept
-                                {"Review messages", "\r"},
+                                {"Review messages", "n\r"},
                                 {"Main command", "q\r"},
                                 {"Quit", "y\r"}});
   EXPECT_EQ(first.exit_code, 0);
@@ -88,7 +88,7 @@ TEST_F(GameplayResults, ShownFromThePlayersSideTheConqueredPlanetNamedOnceThenDe
   ProgramRun second = game.Play({{"View Credits", "\r"},
                                  {"Review results", "\r"},
                                  {"Delete Results?", "y\r"},
-                                 {"Review messages", "\r"},
+                                 {"Review messages", "n\r"},
                                  {"Main command", "r\r"},
                                  {"Main command", "q\r"},
                                  {"Quit", "y\r"}});
