@@ -3,7 +3,6 @@
 // main menu until he quits.
 #include "door/door_session.h"
 #include "door/door_settings.h"
-#include "door/line_input.h"
 #include "door/prompts.h"
 #include "door/supervision.h"
 #include "door/terminal_output.h"
