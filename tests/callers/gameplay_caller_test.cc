@@ -25,8 +25,8 @@ const std::vector<CallStep> kLogIn = {{"\"View Credits\" <Y/[N]> ", "\r"},
                                       {"\"Review results\" <[Y]/N> ", "n\r"},
                                       {"\"Review messages\" <[Y]/N> ", "n\r"}};
 
-// Joe's call on a socket pair, past the log-in's questions.
-class GameplayCaller : public ::testing::Test {
+// Joe's call on a socket pair or on pipes, past the log-in's questions.
+class GameplayCaller : public ::testing::TestWithParam<CallerFamily> {
  protected:
   void SetUp() override {
     if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
@@ -40,12 +40,15 @@ class GameplayCaller : public ::testing::Test {
     steps.insert(steps.end(), after_log_in.begin(), after_log_in.end());
     return PlayCall(line, steps);
   }
-  CallerLine line{CallerFamily::SocketPassed};
+  CallerLine line{GetParam()};
   GameplayGame game;
   std::optional<DoorRun> door;
 };
 
-TEST_F(GameplayCaller, AKnownPlayerLaunchesAndQuitsOverASocket) {
+INSTANTIATE_TEST_SUITE_P(OnASocketAndOnPipes, GameplayCaller,
+                         ::testing::Values(CallerFamily::SocketPassed, CallerFamily::StdioPipes));
+
+TEST_P(GameplayCaller, AKnownPlayerLaunchesAndQuits) {
   std::vector<CallStep> steps;
   steps.push_back({std::string(kMainPrompt), "l;aa;ab;25\r"});
   steps.push_back({"They will arrive in 1 Day.\r\n \r\n" + std::string(kMainPrompt), "q\r"});
@@ -75,7 +78,7 @@ TEST_F(GameplayCaller, AKnownPlayerLaunchesAndQuitsOverASocket) {
   EXPECT_EQ(game.SavedEmpires()[0].ShipsAvailable, 42);
 }
 
-TEST_F(GameplayCaller, AHangUpAtAPromptSavesBothDataBases) {
+TEST_P(GameplayCaller, AHangUpAtAPromptSavesBothDataBases) {
   // Expert mode off, in memory only.
   std::string seen = Play({{std::string(kMainPrompt), "x\r"}, {"Main command<", ""}});
   ASSERT_NE(seen.find("  < Korvane Main Menu >"), std::string::npos) << seen;
