@@ -30,6 +30,7 @@ void StartCallerProgram(int argc, char* argv[]) {
   const bool caller_may_leave = Session.CallerMayLeave;
   Session.CallerMayLeave = true;
   HoldGameDirectory(!Settings.LocalMode);
+  ReadGameDay();  // again: holding the game may have completed a change to it
   LoadEmpires();
   LoadPlanets();
   Session.CallerMayLeave = caller_may_leave;

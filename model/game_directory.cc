@@ -2,7 +2,9 @@
 
 #include "door/door_session.h"
 #include "door/terminal_output.h"
+#include "model/game_change.h"
 #include "platform/console.h"
+#include "platform/end_signals.h"
 #include "platform/game_lock.h"
 #include "platform/program_exit.h"
 
@@ -14,7 +16,15 @@ constexpr const char* kInUseLines[] = {"", " This game is in use on another node
 }  // namespace
 
 void HoldGameDirectory(bool caller_connected) {
-  if (AcquireGameLock(kGameLockWaitSeconds)) return;
+  if (AcquireGameLock(kGameLockWaitSeconds)) {
+    RecoverGameChange();
+    return;
+  }
+  // Told to end while waiting: nothing was read, nothing is said.
+  if (EndSignalled()) {
+    if (caller_connected) EndProgramNormally();
+    ExitProgram(0);
+  }
   for (const char* line : kInUseLines) {
     if (caller_connected) {
       PrintLine(line);

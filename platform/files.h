@@ -48,3 +48,23 @@ void RenameFile(const std::string& from, const std::string& to);
 
 // Removes a file when it exists; fatal only on a real failure.
 void RemoveFileIfPresent(const std::string& name);
+
+// While a change of several files is open (file_change.h), the writes above
+// are held in memory until it commits, and the reads see them.
+
+// What a temporary file carries between the name it replaces and six
+// characters of its own: "korvae.dat.kvtmp-Ab3xQ9".
+inline constexpr const char* kTemporaryMark = ".kvtmp-";
+
+// The path a write of `name` changes: the name resolved, and a symbolic link
+// followed to what it points at.
+std::string WritePath(const std::string& name);
+
+// Writes the contents, synced, under a new temporary name beside path (which
+// it returns in *temporary), with the permissions the file at path has. On
+// failure the temporary is gone.
+FileFailure WriteTemporary(const std::string& path, const Bytes& contents, std::string* temporary);
+
+// Syncs the directory that holds path, so that renames in it survive a power
+// cut; 0 or the errno of the failure.
+int SyncDirectoryOf(const std::string& path);

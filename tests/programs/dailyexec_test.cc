@@ -450,8 +450,9 @@ TEST_F(DailyexecTest, AnotherNodeHoldingTheGameMeansNothingIsDone) {
 }
 
 // The results file is opened, then the orders file, before the orders pass is
-// announced.
-TEST_F(DailyexecTest, AFileErrorEndsTheRunWhereItHappens) {
+// announced. The run ends there and leaves the game exactly as it was: once
+// the file is back, the next run processes the day.
+TEST_F(DailyexecTest, AFileErrorEndsTheRunAndLeavesTheGameAsItWas) {
   CreatePlayedGame();
   const auto played = Snapshot(dir);
   for (const char* missing : {"korvar.dat", "korvao.dat"}) {
@@ -467,18 +468,19 @@ TEST_F(DailyexecTest, AFileErrorEndsTheRunWhereItHappens) {
     ASSERT_NE(run.out.find(kDay), std::string::npos) << run.out;
     EXPECT_EQ(run.out.substr(run.out.find(kDay) + kDay.size()),
               "File error: cannot open \"" + std::string(missing) + "\": No such file or directory\r\n");
-    // The day was begun; nothing after the failure happened.
-    EXPECT_EQ(ReadFileText(dir.PathOf("korvadat.txt")).substr(0, 3), "2\r\n");
-    EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "korvadat.txt ");
+    EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "");
+
+    WriteFixture(dir.PathOf(missing), played.at(missing).bytes);
+    RunMaintenance(2);
   }
 }
 
 // The bulletin is created after the saves: one that cannot be created ends
-// the run there, with the day's data bases saved.
+// the run there, and nothing of the day is kept.
 TEST_F(DailyexecTest, ABulletinThatCannotBeCreatedEndsTheRunAfterTheSaves) {
   SetSectionValue(section, "RankOverride", "nowhere/ranks.txt");
   CreatePlayedGame();
-  const std::string planets = ReadFileText(dir.PathOf("korvap.dat"));
+  const auto before = Snapshot(dir);
 
   ProgramRun run = Run();
 
@@ -487,8 +489,7 @@ TEST_F(DailyexecTest, ABulletinThatCannotBeCreatedEndsTheRunAfterTheSaves) {
   ASSERT_NE(run.out.find(kSaved), std::string::npos) << run.out;
   EXPECT_EQ(run.out.substr(run.out.find(kSaved) + kSaved.size()),
             "File error: cannot create \"NOWHERE/RANKS.TXT\": No such file or directory\r\n");
-  EXPECT_NE(ReadFileText(dir.PathOf("korvap.dat")), planets);
-  EXPECT_EQ(ReadRecords<OrderRecord>(dir.PathOf("korvao.dat")).size(), 3u);
+  EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "");
 }
 
 // A caller on a socket (the modem family connecting to a Unix-domain socket):

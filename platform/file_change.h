@@ -1,0 +1,49 @@
+// A change to several files that becomes visible at one point. While a change
+// is open the file services of files.h write nothing to disk: each file's new
+// contents (or its removal) are held in memory, and the reads of the same
+// program see them. The commit writes every new file beside its target under
+// a temporary name, synced, then a journal naming each temporary and the file
+// it replaces, and renames the journal into place: that rename is the commit
+// point. Then the temporaries are renamed over their targets and the journal
+// is removed. A program that ends before the journal's rename leaves every
+// file as it was (and temporaries, removed by the next program); one that
+// ends after it leaves a journal, which the next program completes.
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+
+// Opens a change whose journal will be `journal`. Changes do not nest.
+void BeginFileChange(const std::string& journal);
+bool FileChangeOpen();
+
+// Makes the change visible. A failure before the commit point is a fatal file
+// error that leaves every file as it was; a failure after it is fatal too,
+// and the next CompleteFileChange finishes the change.
+void CommitFileChange();
+
+// Forgets what the open change holds; nothing was written.
+void DropFileChange();
+
+// Finishes a change whose journal was committed but whose renames were not
+// all done; a journal left incomplete is removed. True when a change was
+// finished.
+bool CompleteFileChange(const std::string& journal);
+
+// Removes the temporaries a program that was stopped left beside `file`:
+// entries of its directory named like it plus kTemporaryMark and six
+// characters, and those of earlier versions (the name, a dot, six letters or
+// digits).
+void RemoveTemporariesOf(const std::string& file);
+
+// The file services' view of the open change. The path is the one that is
+// written: resolved, and a symbolic link followed.
+struct StagedFile {
+  bool present = false;
+  Bytes contents;
+};
+// nullptr when the change does not touch the path (or no change is open).
+const StagedFile* StagedVersion(const std::string& path);
+void StageContents(const std::string& path, Bytes contents);
+void StageRemoval(const std::string& path);
