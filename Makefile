@@ -4,7 +4,7 @@ BUILD := build
 SANBUILD := build-san
 DEMO := demo
 
-.PHONY: all deps build build-san test bench play clean
+.PHONY: all deps build build-san test faults bench play clean
 
 all: build
 
@@ -23,6 +23,11 @@ test: build build-san
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS)
+
+# Every fault point of dailyexec on the largest game, and 400 random kills;
+# `make test` runs a sample of them.
+faults: build
+	KORVANE_FAULTS=full $(BUILD)/bin/fault_tests
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done

@@ -1,9 +1,11 @@
 #include "platform/file_change.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -22,6 +24,35 @@ struct OpenChange {
 };
 
 OpenChange change;
+
+void ForgetTemporary(const StagedFile& staged) {
+  if (!staged.temporary.empty()) unlink(staged.temporary.c_str());
+}
+
+// Whatever ends the program before the commit, its temporaries go with it.
+void RemoveUncommitted() {
+  for (const auto& entry : change.files) ForgetTemporary(entry.second);
+  change = OpenChange{};
+}
+
+// The change's entry for path, its earlier temporary removed.
+StagedFile& FreshEntry(const std::string& path) {
+  StagedFile& staged = change.files[path];
+  ForgetTemporary(staged);
+  staged = StagedFile{};
+  return staged;
+}
+
+// A temporary beside `to` that is a second link of the file at `from`; false
+// where the file system links no files.
+bool LinkTemporary(const std::string& from, const std::string& to, std::string* temporary) {
+  *temporary = to + kTemporaryMark + "XXXXXX";
+  int fd = mkstemp(temporary->data());
+  if (fd < 0) return false;
+  close(fd);
+  unlink(temporary->c_str());
+  return link(from.c_str(), temporary->c_str()) == 0;
+}
 
 // The journal: a heading, then per file either "put", the temporary and the
 // file it replaces, or "remove" and the file, then "end"; every field ends in
@@ -84,10 +115,6 @@ bool DecodeJournal(const Bytes& bytes, Journal* journal) {
   return true;
 }
 
-void RemoveTemporaries(const Journal& journal) {
-  for (const auto& put : journal.puts) unlink(put.first.c_str());
-}
-
 void SyncOrFail(const std::string& path) {
   if (int err = SyncDirectoryOf(path)) FatalFileError(path, "sync the folder of", err);
 }
@@ -121,21 +148,23 @@ void ApplyJournal(const Journal& journal, const std::string& journal_path) {
   SyncOrFail(journal_path);
 }
 
-// Writes the temporaries; on a failure removes those written and ends.
-Journal WriteStagedFiles(const std::map<std::string, StagedFile>& files) {
+// The journal of the change: every temporary synced, with its folder (so
+// that its name survives too); on a failure the temporaries are removed.
+Journal SyncStagedFiles(const OpenChange& committing) {
   Journal journal;
-  for (const auto& [path, staged] : files) {
+  std::set<std::string> folders{FolderOf(committing.journal)};
+  for (const auto& [path, staged] : committing.files) {
     if (!staged.present) {
       journal.removals.push_back(path);
       continue;
     }
-    std::string temporary;
-    FileFailure failure = WriteTemporary(path, staged.contents, &temporary);
-    if (failure.errno_value != 0) {
-      RemoveTemporaries(journal);
-      FatalFileError(path, failure.operation, failure.errno_value);
+    journal.puts.emplace_back(staged.temporary, path);
+    int err = SyncFile(staged.temporary);
+    if (err == 0 && folders.insert(FolderOf(path)).second) err = SyncDirectoryOf(path);
+    if (err != 0) {
+      for (const auto& entry : committing.files) ForgetTemporary(entry.second);
+      FatalFileError(path, "write", err);
     }
-    journal.puts.emplace_back(temporary, path);
   }
   return journal;
 }
@@ -153,29 +182,32 @@ constexpr size_t kTemporaryTail = 6;  // the characters mkstemp fills in
 }  // namespace
 
 void BeginFileChange(const std::string& journal) {
+  static bool cleanup_registered = false;
+  if (!cleanup_registered) {
+    RegisterCleanup(RemoveUncommitted);
+    cleanup_registered = true;
+  }
   change = OpenChange{true, WritePath(journal), {}};
 }
 
 bool FileChangeOpen() { return change.open; }
 
-void DropFileChange() { change = OpenChange{}; }
+void DropFileChange() { RemoveUncommitted(); }
 
 void CommitFileChange() {
   OpenChange committing = std::move(change);
   change = OpenChange{};  // from here on the files are read from the disk
   if (!committing.open || committing.files.empty()) return;
-  Journal journal = WriteStagedFiles(committing.files);
+  Journal journal = SyncStagedFiles(committing);
   std::string temporary;
   FileFailure failure = WriteTemporary(committing.journal, EncodeJournal(journal), &temporary);
-  if (failure.errno_value != 0) {
-    RemoveTemporaries(journal);
-    FatalFileError(committing.journal, failure.operation, failure.errno_value);
-  }
-  if (rename(temporary.c_str(), committing.journal.c_str()) != 0) {
-    int err = errno;
+  if (failure.errno_value == 0 && rename(temporary.c_str(), committing.journal.c_str()) != 0) {
+    failure = {"replace", errno};
     unlink(temporary.c_str());
-    RemoveTemporaries(journal);
-    FatalFileError(committing.journal, "replace", err);
+  }
+  if (failure.errno_value != 0) {
+    for (const auto& entry : committing.files) ForgetTemporary(entry.second);
+    FatalFileError(committing.journal, failure.operation, failure.errno_value);
   }
   // Committed: the journal is in place. Made durable, then carried out.
   SyncOrFail(committing.journal);
@@ -224,8 +256,57 @@ const StagedFile* StagedVersion(const std::string& path) {
   return found == change.files.end() ? nullptr : &found->second;
 }
 
-void StageContents(const std::string& path, Bytes contents) {
-  change.files[path] = StagedFile{true, std::move(contents)};
+void StageWrite(const std::string& path, const Bytes& contents, const std::string& name) {
+  StagedFile& staged = FreshEntry(path);
+  FileFailure failure = WriteTemporary(path, contents, &staged.temporary, false);
+  if (failure.errno_value != 0) {
+    staged.temporary.clear();
+    FatalFileError(name, failure.operation, failure.errno_value);
+  }
+  staged.present = true;
 }
 
-void StageRemoval(const std::string& path) { change.files[path] = StagedFile{false, {}}; }
+void StageAppend(const std::string& path, const Bytes& contents, const std::string& name) {
+  const StagedFile* staged = StagedVersion(path);
+  if (staged && staged->present && !staged->linked) {
+    int fd = open(staged->temporary.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) FatalFileError(name, "open", errno);
+    size_t done = 0;
+    while (done < contents.size()) {
+      ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        int err = errno;
+        close(fd);
+        FatalFileError(name, "append to", err);
+      }
+      done += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0) FatalFileError(name, "append to", errno);
+    return;
+  }
+  // The live file (or a link of it) is never written: the change gets a copy.
+  Bytes whole = staged && staged->present ? ReadWholePath(staged->temporary, name)
+                                          : ReadWholePath(path, name);
+  whole.insert(whole.end(), contents.begin(), contents.end());
+  StageWrite(path, whole, name);
+}
+
+void StageRename(const std::string& from, const std::string& to, const std::string& name) {
+  auto source = change.files.find(from);
+  if (source != change.files.end() && source->second.present) {
+    StagedFile moved = std::move(source->second);
+    source->second = StagedFile{};  // removed, its temporary now the target's
+    FreshEntry(to) = std::move(moved);
+    return;
+  }
+  std::string temporary;
+  if (LinkTemporary(from, to, &temporary)) {
+    FreshEntry(to) = StagedFile{true, temporary, true};
+  } else {
+    StageWrite(to, ReadWholePath(from, name), name);
+  }
+  StageRemoval(from);
+}
+
+void StageRemoval(const std::string& path) { FreshEntry(path); }

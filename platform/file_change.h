@@ -1,10 +1,10 @@
 // A change to several files that becomes visible at one point. While a change
-// is open the file services of files.h write nothing to disk: each file's new
-// contents (or its removal) are held in memory, and the reads of the same
-// program see them. The commit writes every new file beside its target under
-// a temporary name, synced, then a journal naming each temporary and the file
-// it replaces, and renames the journal into place: that rename is the commit
-// point. Then the temporaries are renamed over their targets and the journal
+// is open the file services of files.h change no file: each file's new
+// contents go to a temporary beside it (a file the change only renames gets a
+// second link there instead of a copy), a removal is only noted, and the
+// reads of the same program see the change. The commit syncs the temporaries,
+// writes a journal naming each temporary and the file it replaces, and
+// renames the journal into place: that rename is the commit point. Then the temporaries are renamed over their targets and the journal
 // is removed. A program that ends before the journal's rename leaves every
 // file as it was (and temporaries, removed by the next program); one that
 // ends after it leaves a journal, which the next program completes.
@@ -37,13 +37,18 @@ bool CompleteFileChange(const std::string& journal);
 // digits).
 void RemoveTemporariesOf(const std::string& file);
 
-// The file services' view of the open change. The path is the one that is
-// written: resolved, and a symbolic link followed.
+// The file services' view of the open change, by the path written (resolved,
+// a symbolic link followed).
 struct StagedFile {
-  bool present = false;
-  Bytes contents;
+  bool present = false;   // false: the change removes the file
+  std::string temporary;  // the new contents
+  bool linked = false;    // the temporary is a second link of a live file
 };
 // nullptr when the change does not touch the path (or no change is open).
 const StagedFile* StagedVersion(const std::string& path);
-void StageContents(const std::string& path, Bytes contents);
+
+// Each a fatal file error on `name` when it fails.
+void StageWrite(const std::string& path, const Bytes& contents, const std::string& name);
+void StageAppend(const std::string& path, const Bytes& contents, const std::string& name);
+void StageRename(const std::string& from, const std::string& to, const std::string& name);
 void StageRemoval(const std::string& path);

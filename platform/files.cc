@@ -79,17 +79,17 @@ mode_t ModeForReplacement(const std::string& path) {
   return 0666 & ~mask;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The open change's version of the file, or nullptr when the disk has it.
 const StagedFile* Staged(const std::string& name) {
   return FileChangeOpen() ? StagedVersion(WritePath(name)) : nullptr;
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::string WritePath(const std::string& name) { return WriteTarget(ResolveFileName(name)); }
 
@@ -136,11 +136,9 @@ bool FileExists(const std::string& name) {
 }
 
 int64_t FileSize(const std::string& name) {
-  if (const StagedFile* staged = Staged(name)) {
-    if (!staged->present) FatalFileError(name, "examine", ENOENT);
-    return static_cast<int64_t>(staged->contents.size());
-  }
-  std::string path = ResolveFileName(name);
+  const StagedFile* staged = Staged(name);
+  if (staged && !staged->present) FatalFileError(name, "examine", ENOENT);
+  std::string path = staged ? staged->temporary : ResolveFileName(name);
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) FatalFileError(name, "examine", errno);
   return static_cast<int64_t>(info.st_size);
@@ -149,9 +147,12 @@ int64_t FileSize(const std::string& name) {
 Bytes ReadWholeFile(const std::string& name) {
   if (const StagedFile* staged = Staged(name)) {
     if (!staged->present) FatalFileError(name, "open", ENOENT);
-    return staged->contents;
+    return ReadWholePath(staged->temporary, name);
   }
-  std::string path = ResolveFileName(name);
+  return ReadWholePath(ResolveFileName(name), name);
+}
+
+Bytes ReadWholePath(const std::string& path, const std::string& name) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) FatalFileError(name, "open", errno);
   Bytes contents;
@@ -173,19 +174,15 @@ Bytes ReadWholeFile(const std::string& name) {
 
 void WriteWholeFile(const std::string& name, const Bytes& contents) {
   if (FileChangeOpen()) {
-    // A file that can never be created is reported where it is written, as
-    // outside a change; what only the writing shows (a full disk) is reported
-    // by the commit.
-    std::string path = WritePath(name);
-    if (access(FolderOf(path).c_str(), W_OK | X_OK) != 0) FatalFileError(name, "create", errno);
-    StageContents(path, contents);
+    StageWrite(WritePath(name), contents, name);
     return;
   }
   FileFailure failure = TryWriteWholeFile(name, contents);
   if (failure.errno_value != 0) FatalFileError(name, failure.operation, failure.errno_value);
 }
 
-FileFailure WriteTemporary(const std::string& path, const Bytes& contents, std::string* temporary) {
+FileFailure WriteTemporary(const std::string& path, const Bytes& contents, std::string* temporary,
+                           bool sync) {
   *temporary = path + kTemporaryMark + "XXXXXX";
   int fd = mkstemp(temporary->data());
   if (fd < 0) return {"create", errno};
@@ -193,13 +190,21 @@ FileFailure WriteTemporary(const std::string& path, const Bytes& contents, std::
   int err = WriteAllOrError(fd, contents);
   // On disk before the rename, so a power cut leaves the old file or the new
   // one, never an empty one.
-  if (err == 0 && fdatasync(fd) != 0) err = errno;
+  if (err == 0 && sync && fdatasync(fd) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
     unlink(temporary->c_str());
     return {"write", err};
   }
   return {};
+}
+
+int SyncFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = fdatasync(fd) == 0 ? 0 : errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  return err;
 }
 
 int SyncDirectoryOf(const std::string& path) {
@@ -229,9 +234,8 @@ FileFailure TryWriteWholeFile(const std::string& name, const Bytes& contents) {
 
 void AppendToFile(const std::string& name, const Bytes& contents) {
   if (FileChangeOpen()) {
-    Bytes whole = ReadWholeFile(name);
-    whole.insert(whole.end(), contents.begin(), contents.end());
-    StageContents(WritePath(name), std::move(whole));
+    if (!FileExists(name)) FatalFileError(name, "open", ENOENT);
+    StageAppend(WritePath(name), contents, name);
     return;
   }
   int fd = open(ResolveFileName(name).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -243,9 +247,7 @@ void AppendToFile(const std::string& name, const Bytes& contents) {
 void RenameFile(const std::string& from, const std::string& to) {
   if (FileChangeOpen()) {
     if (!FileExists(from)) FatalFileError(from, "rename to \"" + to + "\"", ENOENT);
-    Bytes contents = ReadWholeFile(from);
-    StageRemoval(WritePath(from));
-    StageContents(WritePath(to), std::move(contents));
+    StageRename(WritePath(from), WritePath(to), from);
     return;
   }
   if (rename(ResolveFileName(from).c_str(), ResolveFileName(to).c_str()) != 0) {

@@ -60,10 +60,21 @@ inline constexpr const char* kTemporaryMark = ".kvtmp-";
 // followed to what it points at.
 std::string WritePath(const std::string& name);
 
-// Writes the contents, synced, under a new temporary name beside path (which
-// it returns in *temporary), with the permissions the file at path has. On
-// failure the temporary is gone.
-FileFailure WriteTemporary(const std::string& path, const Bytes& contents, std::string* temporary);
+// Writes the contents under a new temporary name beside path (which it
+// returns in *temporary), with the permissions the file at path has, synced
+// unless the caller syncs it later (SyncFile). On failure the temporary is
+// gone.
+FileFailure WriteTemporary(const std::string& path, const Bytes& contents, std::string* temporary,
+                           bool sync = true);
+
+// Puts a written file's data on disk; 0 or the errno of the failure.
+int SyncFile(const std::string& path);
+
+// The folder that holds path ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
+// Reads the file at path whole; a failure is a fatal file error on `name`.
+Bytes ReadWholePath(const std::string& path, const std::string& name);
 
 // Syncs the directory that holds path, so that renames in it survive a power
 // cut; 0 or the errno of the failure.
