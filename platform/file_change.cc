@@ -234,14 +234,12 @@ void RemoveTemporariesOf(const std::string& file) {
   const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::string marked = base + kTemporaryMark;
-  const std::string dotted = base + ".";
   DIR* listing = opendir(dir.c_str());
   if (!listing) return;
   std::vector<std::string> stale;
   while (struct dirent* entry = readdir(listing)) {
     std::string name = entry->d_name;
-    if ((name.starts_with(marked) && IsTemporaryTail(name.substr(marked.size()), kTemporaryTail)) ||
-        (name.starts_with(dotted) && IsTemporaryTail(name.substr(dotted.size()), kTemporaryTail))) {
+    if (name.starts_with(marked) && IsTemporaryTail(name.substr(marked.size()), kTemporaryTail)) {
       stale.push_back(dir == "." ? name : dir + name);
     }
   }

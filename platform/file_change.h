@@ -32,9 +32,9 @@ void DropFileChange();
 bool CompleteFileChange(const std::string& journal);
 
 // Removes the temporaries a program that was stopped left beside `file`:
-// entries of its directory named like it plus kTemporaryMark and six
-// characters, and those of earlier versions (the name, a dot, six letters or
-// digits).
+// entries of its directory named like it plus kTemporaryMark and six letters
+// or digits. (Earlier versions named theirs with a dot and six characters
+// only, as a sysop may name a copy: those are left alone.)
 void RemoveTemporariesOf(const std::string& file);
 
 // The file services' view of the open change, by the path written (resolved,

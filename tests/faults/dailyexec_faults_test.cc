@@ -222,16 +222,25 @@ TEST(DailyexecFaults, HangupAndTerminateInLocalModeFinishTheDay) {
   std::mt19937 random(1990);
   std::uniform_real_distribution<double> moment(0, 1.5 * r.run_ms);
   Tally tally{"SIGTERM/SIGHUP at a random moment"};
+  int early = 0;
   for (int run = 0; run < (FullRun() ? 200 : 6); ++run) {
     RestoreFiles(r.dir, r.due);
     pid_t pid = StartDailyexec(r.dir.path, {});
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(moment(random)));
-    kill(pid, run % 2 ? SIGHUP : SIGTERM);
+    const int signal_number = run % 2 ? SIGHUP : SIGTERM;
+    kill(pid, signal_number);
     const int code = WaitFor(pid);
-    EXPECT_EQ(code, 0) << "run " << run;
+    if (code != 0) {
+      // Only a signal that comes while the program is still being loaded,
+      // before its handlers are set, ends it: it has touched nothing then.
+      EXPECT_EQ(code, 128 + signal_number) << "run " << run;
+      EXPECT_EQ(Differences(FilesOf(r.dir), r.due), "") << "run " << run;
+      ++early;
+    }
     CheckNextRun(r, tally, "signal in run " + std::to_string(run));
   }
   Print(tally);
+  std::printf("[faults] of them signalled before the handlers were set: %d\n", early);
 }
 
 // The disk fills up at a write or a sync; that one and every later one fail.

@@ -5,16 +5,21 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "model/game_directory.h"
 #include "platform/clock_text.h"
+#include "platform/game_lock.h"
 #include "tests/harness/listening_socket.h"
 #include "tests/programs/game_fixture.h"
 
@@ -446,6 +451,41 @@ TEST_F(DailyexecTest, AnotherNodeHoldingTheGameMeansNothingIsDone) {
   EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "");
 
   close(lock);
+  RunMaintenance(2);
+}
+
+// Sysops delete korvane.lck as a stale file while a program holds it: the
+// next program still finds the game held, and waits, and says so.
+TEST_F(DailyexecTest, ALockFileDeletedWhileHeldStillKeepsTheNextProgramOut) {
+  CreatePlayedGame();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    char held = chdir(dir.path.c_str()) == 0 && AcquireGameLock(0) ? 'y' : 'n';
+    (void)!write(ready[1], &held, 1);
+    pause();
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 'y');
+  ASSERT_EQ(unlink(dir.PathOf("korvane.lck").c_str()), 0);
+  const auto before = Snapshot(dir);
+
+  const auto start = std::chrono::steady_clock::now();
+  ProgramRun busy = Run();
+
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(kGameLockWaitSeconds));
+  EXPECT_EQ(busy.exit_code, 0);
+  EXPECT_EQ(busy.out, CrLfLines({"", " This game is in use on another node right now.",
+                                 " Please try again in a few minutes.", ""}));
+  EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "korvane.lck ");
+
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
   RunMaintenance(2);
 }
 
