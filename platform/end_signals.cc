@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/descriptors.h"
+
 namespace {
 
 volatile sig_atomic_t end_seen = 0;
@@ -20,22 +22,13 @@ void OnEndSignal(int) {
   errno = saved;
 }
 
-// Not on standard input, output or error, which a BBS may have left closed.
-int AboveStandardFiles(int fd) {
-  if (fd < 0 || fd > 2) return fd;
-  int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  if (moved < 0) return fd;
-  close(fd);
-  return moved;
-}
-
 }  // namespace
 
 void InstallEndSignals() {
   if (signal_pipe[0] >= 0) return;
   if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-    signal_pipe[0] = AboveStandardFiles(signal_pipe[0]);
-    signal_pipe[1] = AboveStandardFiles(signal_pipe[1]);
+    signal_pipe[0] = MoveAboveStandardFiles(signal_pipe[0]);
+    signal_pipe[1] = MoveAboveStandardFiles(signal_pipe[1]);
   } else {
     signal_pipe[0] = signal_pipe[1] = -1;
   }
