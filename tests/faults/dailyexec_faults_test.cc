@@ -189,6 +189,32 @@ TEST(DailyexecFaults, KilledAtEverySystemCallThatChangesAFile) {
   std::printf("[faults] a clean run makes %ld counted calls in %.1f ms\n", r.calls, r.run_ms);
 }
 
+// The program that completes a committed change can be killed too: at each
+// of its own calls. The one after it completes the change.
+TEST(DailyexecFaults, ACompletionKilledAtEverySystemCallIsCompletedByTheNext) {
+  Reference& r = TheReference();
+  DirectoryFiles committed;
+  for (long at = 1; at <= r.calls && committed.empty(); ++at) {
+    RestoreFiles(r.dir, r.due);
+    RunDailyexec(r.dir.path, Fault("kill", at));
+    if (PathExists(r.dir.PathOf("korvane.jnl"))) committed = FilesOf(r.dir);
+  }
+  ASSERT_FALSE(committed.empty()) << "no kill left a committed change";
+  const std::string count_file = r.dir.path + ".count";
+  Environment counting = Fault("none", 0);
+  counting.emplace_back("KORVANE_FAULT_COUNT_FILE", count_file);
+  ASSERT_EQ(RunDailyexec(r.dir.path, counting), 0);
+  const long calls = std::atol(ReadFileText(count_file).c_str());
+  unlink(count_file.c_str());
+  Tally tally{"SIGKILL while completing a change"};
+  for (long at : Points(calls, 40)) {
+    RestoreFiles(r.dir, committed);
+    EXPECT_EQ(RunDailyexec(r.dir.path, Fault("kill", at)), 128 + SIGKILL) << "call " << at;
+    CheckNextRun(r, tally, "completion killed at call " + std::to_string(at));
+  }
+  Print(tally);
+}
+
 TEST(DailyexecFaults, KilledAtRandomMoments) {
   Reference& r = TheReference();
   std::mt19937 random(2026);
