@@ -1,12 +1,13 @@
 // Loaded into a program with LD_PRELOAD by the fault tests: counts the system
-// calls by which a program changes files (write, writev, pwrite to a regular
-// file; rename, unlink, fsync, fdatasync) and, at the one numbered
+// calls by which a program writes or changes files (write, writev, pwrite,
+// also of its screen output; rename, unlink, fsync, fdatasync) and, at the
+// one numbered
 // KORVANE_FAULT_AT, does what KORVANE_FAULT_ACTION says:
 //   kill    the process is killed with SIGKILL before the call;
 //   term    SIGTERM is sent to the process, then the call goes on;
 //   hup     likewise SIGHUP;
-//   enospc  this write or sync and every later one fail with ENOSPC (a disk
-//           that has filled up).
+//   enospc  from this call on every write and sync of a regular file fails
+//           with ENOSPC (a disk that has filled up).
 // KORVANE_FAULT_COUNT_FILE names a file to which the count is written at the
 // end of the program (a run without a fault, to learn how many there are).
 #include <dlfcn.h>
@@ -85,7 +86,7 @@ extern "C" {
 
 ssize_t write(int fd, const void* data, size_t size) {
   static auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
-  if (RegularFile(fd) && Tick(true)) {
+  if (Tick(RegularFile(fd))) {
     errno = ENOSPC;
     return -1;
   }
@@ -94,7 +95,7 @@ ssize_t write(int fd, const void* data, size_t size) {
 
 ssize_t writev(int fd, const struct iovec* parts, int count) {
   static auto real = Real<ssize_t (*)(int, const struct iovec*, int)>("writev");
-  if (RegularFile(fd) && Tick(true)) {
+  if (Tick(RegularFile(fd))) {
     errno = ENOSPC;
     return -1;
   }
@@ -103,7 +104,7 @@ ssize_t writev(int fd, const struct iovec* parts, int count) {
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
   static auto real = Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-  if (RegularFile(fd) && Tick(true)) {
+  if (Tick(RegularFile(fd))) {
     errno = ENOSPC;
     return -1;
   }
