@@ -228,26 +228,40 @@ bool CompleteFileChange(const std::string& journal_name) {
   return true;
 }
 
-void RemoveTemporariesOf(const std::string& file) {
-  const std::string path = WritePath(file);
-  size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string marked = base + kTemporaryMark;
-  DIR* listing = opendir(dir.c_str());
+namespace {
+
+// Removes the entries of the folder that are temporaries, of `base` alone
+// when it is not empty.
+void RemoveTemporaries(const std::string& folder, const std::string& base) {
+  const std::string dir = folder == "." ? "" : folder + "/";
+  DIR* listing = opendir(folder.c_str());
   if (!listing) return;
   std::vector<std::string> stale;
   while (struct dirent* entry = readdir(listing)) {
-    std::string name = entry->d_name;
-    if (name.starts_with(marked) && IsTemporaryTail(name.substr(marked.size()), kTemporaryTail)) {
-      stale.push_back(dir == "." ? name : dir + name);
+    const std::string name = entry->d_name;
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0 || (!base.empty() && name.substr(0, mark) != base)) {
+      continue;
+    }
+    if (IsTemporaryTail(name.substr(mark + std::strlen(kTemporaryMark)), kTemporaryTail)) {
+      stale.push_back(dir + name);
     }
   }
   closedir(listing);
-  for (const std::string& name : stale) {
-    if (unlink(name.c_str()) != 0 && errno != ENOENT) FatalFileError(name, "remove", errno);
+  for (const std::string& path : stale) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) FatalFileError(path, "remove", errno);
   }
 }
+
+}  // namespace
+
+void RemoveTemporariesOf(const std::string& file) {
+  const std::string path = WritePath(file);
+  const size_t slash = path.rfind('/');
+  RemoveTemporaries(FolderOf(path), slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+void RemoveTemporariesIn(const std::string& folder) { RemoveTemporaries(folder, ""); }
 
 const StagedFile* StagedVersion(const std::string& path) {
   auto found = change.files.find(path);

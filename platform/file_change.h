@@ -36,6 +36,8 @@ bool CompleteFileChange(const std::string& journal);
 // or digits. (Earlier versions named theirs with a dot and six characters
 // only, as a sysop may name a copy: those are left alone.)
 void RemoveTemporariesOf(const std::string& file);
+// Every temporary in the folder, whatever file it was for.
+void RemoveTemporariesIn(const std::string& folder);
 
 // The file services' view of the open change, by the path written (resolved,
 // a symbolic link followed).

@@ -115,7 +115,11 @@ TEST_F(FileChangeTest, StaleTemporariesAreRemovedAndNothingElse) {
   Put("korvae.dat.kvtmp-Ab3xQ9", "half");
   Put("korvae.dat.backup", "the sysop's");
   Put("korvae.dat.kvtmp-toolong", "not ours");
+  Put("kvmap.txt.kvtmp-M4pM4p", "half a map");
   RemoveTemporariesOf("korvae.dat");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"korvae.dat", "korvae.dat.backup",
+                                               "korvae.dat.kvtmp-toolong", "kvmap.txt.kvtmp-M4pM4p"}));
+  RemoveTemporariesIn(".");
   EXPECT_EQ(Names(), (std::vector<std::string>{"korvae.dat", "korvae.dat.backup",
                                                "korvae.dat.kvtmp-toolong"}));
 }
