@@ -11,6 +11,9 @@
 // completes. Outside a change every write is a change of its own.
 #pragma once
 
+#include <string>
+#include <vector>
+
 inline constexpr const char* kGameChangeJournalName = "korvane.jnl";
 
 // Changes do not nest.
@@ -21,6 +24,7 @@ bool GameChangeOpen();
 // Run by every program as soon as it holds the game directory, before it
 // reads a game file: finishes a change that a program ended by a crash, a
 // kill or a power cut had committed but not put in place, and removes the
-// temporary files of changes that never committed. True when a change was
-// finished (game files read before may have changed).
-bool RecoverGameChange();
+// temporary files of changes that never committed, in the game directory
+// and beside the files a change writes elsewhere (the bulletin). True when a
+// change was finished (game files read before may have changed).
+bool RecoverGameChange(const std::vector<std::string>& files_elsewhere);

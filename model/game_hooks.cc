@@ -66,10 +66,10 @@ void GameAbnormalExit() {
   // The arrays go with the files of a change still open (a launch being
   // recorded), so they are put in place in that change, together.
   if (!GameChangeOpen()) BeginGameChange();
-  SavePlanets();
-  SaveEmpires();
+  const bool planets_saved = SavePlanets();
+  const bool empires_saved = SaveEmpires();
   CommitGameChange();
-  ConsoleWriteLine("Data saved after Abnormal Exit! ");
+  if (planets_saved || empires_saved) ConsoleWriteLine("Data saved after Abnormal Exit! ");
   ExitProgram(0);
 }
 
