@@ -281,20 +281,7 @@ void StageWrite(const std::string& path, const Bytes& contents, const std::strin
 void StageAppend(const std::string& path, const Bytes& contents, const std::string& name) {
   const StagedFile* staged = StagedVersion(path);
   if (staged && staged->present && !staged->linked) {
-    int fd = open(staged->temporary.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) FatalFileError(name, "open", errno);
-    size_t done = 0;
-    while (done < contents.size()) {
-      ssize_t n = write(fd, contents.data() + done, contents.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        int err = errno;
-        close(fd);
-        FatalFileError(name, "append to", err);
-      }
-      done += static_cast<size_t>(n);
-    }
-    if (close(fd) != 0) FatalFileError(name, "append to", errno);
+    AppendToPath(staged->temporary, contents, name);
     return;
   }
   // The live file (or a link of it) is never written: the change gets a copy.

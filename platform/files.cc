@@ -238,7 +238,11 @@ void AppendToFile(const std::string& name, const Bytes& contents) {
     StageAppend(WritePath(name), contents, name);
     return;
   }
-  int fd = open(ResolveFileName(name).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  AppendToPath(ResolveFileName(name), contents, name);
+}
+
+void AppendToPath(const std::string& path, const Bytes& contents, const std::string& name) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) FatalFileError(name, "open", errno);
   WriteAll(fd, contents, name, "append to");
   if (close(fd) != 0) FatalFileError(name, "append to", errno);

@@ -73,8 +73,10 @@ int SyncFile(const std::string& path);
 // The folder that holds path ("." for a bare name).
 std::string FolderOf(const std::string& path);
 
-// Reads the file at path whole; a failure is a fatal file error on `name`.
+// Reads the file at path whole, or appends to it; a failure is a fatal file
+// error on `name`.
 Bytes ReadWholePath(const std::string& path, const std::string& name);
+void AppendToPath(const std::string& path, const Bytes& contents, const std::string& name);
 
 // Syncs the directory that holds path, so that renames in it survive a power
 // cut; 0 or the errno of the failure.
