@@ -110,25 +110,33 @@ struct Reference {
   double run_ms = 0;
 };
 
+// The counted calls of an undisturbed run in the directory.
+long CountedCalls(const ScratchDirectory& dir, int* exit_code) {
+  const std::string count_file = dir.path + ".count";
+  Environment counting = Fault("none", 0);
+  counting.emplace_back("KORVANE_FAULT_COUNT_FILE", count_file);
+  *exit_code = RunDailyexec(dir.path, counting);
+  const long calls = std::atol(ReadFileText(count_file).c_str());
+  unlink(count_file.c_str());
+  return calls;
+}
+
 Reference& TheReference() {
-  static Reference* made = [] {
-    auto* reference = new Reference;
-    Reference& r = *reference;
+  static Reference r;
+  static const bool made = [] {
     EXPECT_EQ(CreateLargestGame(r.dir).exit_code, 0);
     r.due = FilesOf(r.dir);
-    const std::string count_file = r.dir.path + ".count";
-    Environment counting = Fault("none", 0);
-    counting.emplace_back("KORVANE_FAULT_COUNT_FILE", count_file);
     const auto start = Clock::now();
-    EXPECT_EQ(RunDailyexec(r.dir.path, counting), 0);
+    int exit_code = -1;
+    r.calls = CountedCalls(r.dir, &exit_code);
     r.run_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    r.calls = std::atol(ReadFileText(count_file).c_str());
-    unlink(count_file.c_str());
+    EXPECT_EQ(exit_code, 0);
     r.after = FilesOf(r.dir);
     EXPECT_TRUE(ReadFileText(r.dir.PathOf("korvadat.txt")).starts_with("2\r\n"));
-    return reference;
+    return true;
   }();
-  return *made;
+  (void)made;
+  return r;
 }
 
 struct Tally {
@@ -200,12 +208,9 @@ TEST(DailyexecFaults, ACompletionKilledAtEverySystemCallIsCompletedByTheNext) {
     if (PathExists(r.dir.PathOf("korvane.jnl"))) committed = FilesOf(r.dir);
   }
   ASSERT_FALSE(committed.empty()) << "no kill left a committed change";
-  const std::string count_file = r.dir.path + ".count";
-  Environment counting = Fault("none", 0);
-  counting.emplace_back("KORVANE_FAULT_COUNT_FILE", count_file);
-  ASSERT_EQ(RunDailyexec(r.dir.path, counting), 0);
-  const long calls = std::atol(ReadFileText(count_file).c_str());
-  unlink(count_file.c_str());
+  int exit_code = -1;
+  const long calls = CountedCalls(r.dir, &exit_code);
+  ASSERT_EQ(exit_code, 0);
   Tally tally{"SIGKILL while completing a change"};
   for (long at : Points(calls, 40)) {
     RestoreFiles(r.dir, committed);
