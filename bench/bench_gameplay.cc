@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/largest_game.h"
+#include "tests/programs/largest_game.h"
 
 extern char** environ;
 
@@ -246,7 +246,7 @@ int main(int argc, char* argv[]) {
                  init.err.c_str());
     return 1;
   }
-  FillGame(dir);
+  FillLargestGame(dir);
   WriteGameDay(dir, 1, DateFromToday(0));
   std::vector<EmpireRecord> empires = ReadRecords<EmpireRecord>(dir.PathOf("korvae.dat"));
   empires[0].MapWidth = 80;
@@ -267,7 +267,7 @@ int main(int argc, char* argv[]) {
   std::printf(
       "bench_gameplay: a known player's call on %d planets, %d empires, %d orders in flight, %d "
       "message lines\n",
-      kPlanets, kEmpires, kOrders, kMessageLines);
+      kLargestPlanets, kLargestEmpires, kLargestOrders, kLargestMessageLines);
   bool writes_met = traceable;
   double start_up_ms = -1;
   double peak_mb = 0;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/largest_game.h"
+#include "tests/programs/largest_game.h"
 
 extern char** environ;
 
@@ -31,11 +31,6 @@ constexpr const char* kBuildNote = "  (a debug or sanitizer build: the goals app
 #else
 constexpr const char* kBuildNote = "";
 #endif
-
-void Restore(const ScratchDirectory& dir, const DirectoryFiles& contents) {
-  for (const std::string& name : ListDirectory(dir.path)) unlink(dir.PathOf(name).c_str());
-  for (const auto& [name, bytes] : contents) WriteFixture(dir.PathOf(name), bytes);
-}
 
 struct Measured {
   double wall_ms = 0;
@@ -116,7 +111,7 @@ bool Measure(const ScratchDirectory& dir, const DirectoryFiles& prepared, bool (
   std::vector<double> times;
   summary.peak_mb = 0;
   for (int run = 0; run < kRuns; ++run) {
-    Restore(dir, prepared);
+    RestoreFiles(dir, prepared);
     Measured m = RunDailyexec(dir);
     if (m.exit_code != 0 || !check(dir)) return false;
     times.push_back(m.wall_ms);
@@ -142,13 +137,11 @@ bool NothingDone(const ScratchDirectory& dir) {
 int main(int argc, char* argv[]) {
   if (argc == 3 && std::string(argv[1]) == "--measure-child") return MeasureChild(argv[2]);
   ScratchDirectory dir;
-  WriteCallFiles(dir, ParameterFileText(LargestGameSection()));
-  ProgramRun init = CreateGame(dir);
+  ProgramRun init = CreateLargestGame(dir);
   if (init.exit_code != 0) {
     std::fprintf(stderr, "bench_maintenance: gameinit failed: %s%s\n", init.out.c_str(), init.err.c_str());
     return 1;
   }
-  FillGame(dir);
   const DirectoryFiles due = FilesOf(dir);
   DirectoryFiles not_due = due;
   not_due["korvadat.txt"] = "1\r\n" + DateFromToday(0) + "\r\n";
@@ -159,7 +152,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   std::printf("bench_maintenance: %d planets, %d empires, %d orders in flight, %d message lines\n",
-              kPlanets, kEmpires, kOrders, kMessageLines);
+              kLargestPlanets, kLargestEmpires, kLargestOrders, kLargestMessageLines);
   std::printf("  maintenance run:      wall %6.2f ms (median of %d, best %.2f), peak memory %5.2f MB"
               "  [goal < %.0f ms, < %.0f MB: %s]\n",
               run.median_ms, kRuns, run.min_ms, run.peak_mb, kTimeGoalMs, kMemoryGoalMb,

@@ -63,7 +63,9 @@ void ChangeMapWidth() {
 
 void GameAbnormalExit() {
   if (!Settings.LocalMode && Comm.ClosePort) Comm.ClosePort();
-  BeginGameChange();
+  // The arrays go with the files of a change still open (a launch being
+  // recorded), so they are put in place in that change, together.
+  if (!GameChangeOpen()) BeginGameChange();
   const bool planets_saved = SavePlanets();
   const bool empires_saved = SaveEmpires();
   CommitGameChange();

@@ -1,7 +1,6 @@
-// The largest game the parameters allow, filled as months of play would
-// leave it: 200 planets, 100 empires in play, 20,000 fleets in flight and
-// 10,000 message lines. Shared by the benchmarks of the programs that work
-// on a running game.
+// The largest game: 200 planets, 100 empires, 20,000 fleets in flight,
+// 10,000 message lines, its day due. Used by the maintenance benchmark and the
+// fault tests.
 #pragma once
 
 #include <algorithm>
@@ -11,17 +10,17 @@
 
 #include "tests/programs/game_fixture.h"
 
-constexpr int kPlanets = 200;
-constexpr int kEmpires = 100;
-constexpr int kOrders = 20000;
-constexpr int kMessageLines = 10000;
+inline constexpr int kLargestPlanets = 200;
+inline constexpr int kLargestEmpires = 100;
+inline constexpr int kLargestOrders = 20000;
+inline constexpr int kLargestMessageLines = 10000;
 
 inline GameSection LargestGameSection() {
   GameSection section = SmallGameSection();
-  SetSectionValue(section, "Planets", std::to_string(kPlanets));
-  SetSectionValue(section, "Empires", std::to_string(kEmpires));
+  SetSectionValue(section, "Planets", std::to_string(kLargestPlanets));
+  SetSectionValue(section, "Empires", std::to_string(kLargestEmpires));
   SetSectionValue(section, "MapSize", "20");
-  SetSectionValue(section, "PlanForWin", std::to_string(kPlanets));
+  SetSectionValue(section, "PlanForWin", std::to_string(kLargestPlanets));
   return section;
 }
 
@@ -29,7 +28,7 @@ inline GameSection LargestGameSection() {
 // draws happen), fleets of up to 200 ships to any planet arriving within ten
 // days (about a tenth of them tonight, most of them in battle), messages of
 // one to five lines of which a fifth are deleted.
-inline void FillGame(const ScratchDirectory& dir) {
+inline void FillLargestGame(const ScratchDirectory& dir) {
   std::mt19937 random(12345);
   auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
@@ -51,11 +50,11 @@ inline void FillGame(const ScratchDirectory& dir) {
   }
   WriteRecords(dir.PathOf("korvap.dat"), planets);
 
-  std::vector<OrderRecord> orders(kOrders);
+  std::vector<OrderRecord> orders(kLargestOrders);
   for (OrderRecord& order : orders) {
-    order.FleetOwner = static_cast<int16_t>(below(kEmpires) + 1);
+    order.FleetOwner = static_cast<int16_t>(below(kLargestEmpires) + 1);
     order.From = PlanetIdOf(2 * order.FleetOwner);
-    order.To = PlanetIdOf(below(kPlanets) + 1);
+    order.To = PlanetIdOf(below(kLargestPlanets) + 1);
     order.FleetShips = static_cast<int16_t>(below(200) + 1);
     order.DaysLeft = static_cast<int16_t>(below(10) + 1);
     order.TravelDays = 10;
@@ -63,13 +62,13 @@ inline void FillGame(const ScratchDirectory& dir) {
   WriteRecords(dir.PathOf("korvao.dat"), orders);
 
   std::vector<MessageRecord> lines;
-  while (lines.size() < kMessageLines) {
-    const int length = std::min<int>(below(5) + 1, kMessageLines - static_cast<int>(lines.size()));
+  while (lines.size() < kLargestMessageLines) {
+    const int length = std::min<int>(below(5) + 1, kLargestMessageLines - static_cast<int>(lines.size()));
     const bool deleted = below(5) == 0;
     for (int k = 0; k < length; ++k) {
       MessageRecord line;
-      line.Sender = static_cast<int16_t>(below(kEmpires) + 1);
-      line.Receiver = static_cast<int16_t>(below(kEmpires) + 1);
+      line.Sender = static_cast<int16_t>(below(kLargestEmpires) + 1);
+      line.Receiver = static_cast<int16_t>(below(kLargestEmpires) + 1);
       line.Day = 1;
       line.FirstLine = k == 0;
       line.LastLine = k == length - 1;
@@ -80,4 +79,13 @@ inline void FillGame(const ScratchDirectory& dir) {
   }
   WriteRecords(dir.PathOf("korvam.dat"), lines);
   WriteGameDay(dir, 1, DateFromToday(-1));
+}
+
+// The largest game in the directory, local call, its day due; gameinit's run
+// (exit code 0 when the game was made).
+inline ProgramRun CreateLargestGame(const ScratchDirectory& dir) {
+  WriteCallFiles(dir, ParameterFileText(LargestGameSection()));
+  ProgramRun init = CreateGame(dir);
+  if (init.exit_code == 0) FillLargestGame(dir);
+  return init;
 }
