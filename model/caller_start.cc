@@ -15,10 +15,12 @@
 void StartCallerProgram(int argc, char* argv[], const CallerStartSteps& steps) {
   SetUpGameModel();
   SetFileNames();
-  ReadGameDay();
+  if (!steps.GameDayAfterParameters) ReadGameDay();
   ReadDoorSettings(argc, argv, !steps.WithoutCaller, steps.WithoutCaller);
   ReadGameParameters();
   Session.SnoopOn = Parameters.SnoopInit;
+  if (steps.AfterSnoopSetting) steps.AfterSnoopSetting();
+  if (steps.GameDayAfterParameters) ReadGameDay();
   ComputeTimeLimit();
   if (!Settings.LocalMode) {
     OpenCallerPort(Settings.CommRoutines,
@@ -27,6 +29,11 @@ void StartCallerProgram(int argc, char* argv[], const CallerStartSteps& steps) {
   // A caller who leaves before the loads ends the program through the
   // abnormal exit, which writes no data base that was not loaded.
   HoldGameDirectory(!Settings.LocalMode);
+  ReadGameDay();  // again: holding the game may have completed a change to it
   LoadEmpires();
   LoadPlanets();
+  if (steps.LoadSortedLists) {
+    LoadPlanetOrder();
+    LoadEmpireOrder();
+  }
 }

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/console_curses.h"
 #include "platform/console_keyboard.h"
+#include "platform/end_signals.h"
 #include "platform/console_text_window.h"
 #include "platform/program_exit.h"
 
@@ -163,6 +164,9 @@ int OpenLocalLog(bool may_use_stderr) {
 }  // namespace
 
 void ConsoleOpen(bool allow_screen) {
+  // Ended by SIGHUP or SIGTERM, a program still gives the terminal back as it
+  // found it and leaves the game whole: it ends its own way.
+  InstallEndSignals();
   bool screen = allow_screen && SameTerminal(STDIN_FILENO, STDOUT_FILENO);
   Reset(screen ? ConsoleMode::Screen : ConsoleMode::Plain, STDIN_FILENO, STDOUT_FILENO);
 }

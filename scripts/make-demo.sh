@@ -55,6 +55,11 @@ if [ ! -e userinfo.txt ]; then
   printf 'Demo Player\r\n38400\r\n1\r\n3600\r\n' > userinfo.txt
 fi
 
+if [ ! -e KVCRED.TXT ] && [ -e "$bin_dir/KVCRED.TXT" ]; then
+  # The credits newcomers see; the sysop may add his own line to this copy.
+  cp "$bin_dir/KVCRED.TXT" KVCRED.TXT
+fi
+
 if [ -e korvae.dat ] && [ -e korvap.dat ]; then
   echo "make-demo: $(pwd) already holds a game; (cd $game_dir && $bin_dir/gameinit) starts it afresh"
 else
