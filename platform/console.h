@@ -38,7 +38,9 @@ void ConsoleOpenPlain(int key_fd, int screen_fd);
 // caller's terminal or pipe as well (then nowhere); no key ever arrives.
 // Once detached, later calls do nothing.
 void ConsoleDetach();
-// The local log file of a detached console.
+// The local log file (from the command line): every local line is appended
+// to it, and a detached console writes there alone. Takes effect at the next
+// ConsoleOpen.
 void ConsoleSetLocalLog(std::string_view path);
 // Screen until the terminal proves unusable at its first use; then Plain.
 ConsoleMode CurrentConsoleMode();
