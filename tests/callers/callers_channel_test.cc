@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/callers/caller_game.h"
@@ -43,14 +44,16 @@ const char kWholeCall[] =
     "Leave<-[Q]->?\r\r\n"
     " Saved. Goodbye!\r\n";
 
-// With snooping on (the game's default) every line has a local copy, and
+// On a cooked pty or on pipes, standard error the same. With snooping on
+// (the game's default) every line has a local copy, and
 // the parameter and driver reports come first: none reaches the caller. A
 // local log named on the command line gets them.
 TEST(CallersChannel, NoLocalLineReachesACallerWhoseTerminalIsAlsoStandardError) {
   if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
-  for (bool with_log : {false, true}) {
-    SCOPED_TRACE(with_log ? "with --local-log" : "without a local log");
-    CallerLine line(CallerFamily::StdioPty);
+  for (auto [family, with_log] : {std::pair{CallerFamily::StdioPty, false}, std::pair{CallerFamily::StdioPty, true},
+                                   std::pair{CallerFamily::StdioPipes, false}}) {
+    SCOPED_TRACE(std::string(FamilyName(family)) + (with_log ? ", with --local-log" : ", without a local log"));
+    CallerLine line(family);
     line.door_stderr_is_stdout = true;
     CallerGame game(line);
     const std::string log = game.dir.PathOf("local.log");
