@@ -49,31 +49,24 @@ void ConfigureAsLocalUart(CallerLine& line) {
   line.comm_routines = "Inter";
 }
 
-TEST(DropFileCall, ADoor32SysSocketHandleIsTheCaller) {
+// A DOOR32.SYS whose handle is a live socket pair's end, a DOOR.SYS whose
+// COM1 is a pty (KORVANE_COM1).
+TEST(DropFileCall, TheDropFileSaysWhereTheCallerIs) {
   if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
-  CallerLine line(CallerFamily::SocketPassed);
-  const int door_socket = line.door_keeps.at(0);
-  ConfigureAsLocalUart(line);
-  CallerGame game(line);
-  WriteFixture(game.dir.PathOf("user.inf"), Door32Sys(2, door_socket));
-  DoorRun door(DialogueDoorPath(), game.dir.path, line);
-  ASSERT_TRUE(line.DoorStarted());
-  EXPECT_EQ(ReadUntil(line.screen, kDialogue), kDialogue) << door.LocalScreen();
-  line.HangUp();
-  EXPECT_EQ(door.Wait().exit_code, 0);
-}
-
-TEST(DropFileCall, ADoorSysSerialPortIsTheCaller) {
-  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
-  CallerLine line(CallerFamily::ModemPty);  // COM1 is the pty
-  ConfigureAsLocalUart(line);
-  CallerGame game(line);
-  WriteFixture(game.dir.PathOf("user.inf"), DoorSys("COM1:"));
-  DoorRun door(DialogueDoorPath(), game.dir.path, line);
-  ASSERT_TRUE(line.DoorStarted());
-  EXPECT_EQ(ReadUntil(line.screen, kDialogue), kDialogue) << door.LocalScreen();
-  line.HangUp();
-  EXPECT_EQ(door.Wait().exit_code, 0);
+  for (CallerFamily family : {CallerFamily::SocketPassed, CallerFamily::ModemPty}) {
+    SCOPED_TRACE(FamilyName(family));
+    CallerLine line(family);
+    const std::string drop_file =
+        family == CallerFamily::SocketPassed ? Door32Sys(2, line.door_keeps.at(0)) : DoorSys("COM1:");
+    ConfigureAsLocalUart(line);
+    CallerGame game(line);
+    WriteFixture(game.dir.PathOf("user.inf"), drop_file);
+    DoorRun door(DialogueDoorPath(), game.dir.path, line);
+    ASSERT_TRUE(line.DoorStarted());
+    EXPECT_EQ(ReadUntil(line.screen, kDialogue), kDialogue) << door.LocalScreen();
+    line.HangUp();
+    EXPECT_EQ(door.Wait().exit_code, 0);
+  }
 }
 
 // dailyexec on a parameter file that names COM1 (no such device here): the
