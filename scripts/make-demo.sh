@@ -55,6 +55,11 @@ if [ ! -e userinfo.txt ]; then
   printf 'Demo Player\r\n38400\r\n1\r\n3600\r\n' > userinfo.txt
 fi
 
+# The message editor's help text.
+if [ ! -e MsgHelp.Txt ] && [ -e "$bin_dir/MsgHelp.Txt" ]; then
+  cp "$bin_dir/MsgHelp.Txt" MsgHelp.Txt
+fi
+
 if [ -e korvae.dat ] && [ -e korvap.dat ]; then
   echo "make-demo: $(pwd) already holds a game; (cd $game_dir && $bin_dir/gameinit) starts it afresh"
 else

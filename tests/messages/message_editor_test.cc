@@ -256,4 +256,15 @@ TEST_F(MessageEditorTest, TheMenuInColoursAndTheCallersLettersPutBack) {
   EXPECT_EQ(Session.CommandSet, MakeCharSet("AB"));
 }
 
+TEST_F(MessageEditorTest, TheHelpFile) {
+  Put("MsgHelp.Txt", Bytes{'H', 'o', 'w', ' ', 't', 'o', '\r', '\n'});
+  const std::string shown = ComposeAndKeep({"x\r", "\r", "h\r", " "});  // a key at the end
+  EXPECT_NE(shown.find("How to\r\n"), std::string::npos) << shown;
+  std::filesystem::remove("MsgHelp.Txt");
+  Type({"h\r", "q\r", "y\r"});
+  MessageEditor();
+  const std::string sent = TakeSent();
+  EXPECT_NE(sent.find("File MsgHelp.Txt does not exist in PrintTextFile!"), std::string::npos);
+}
+
 }  // namespace

@@ -24,6 +24,8 @@ TEST(MakeDemoTest, SetsUpALocalGameAndKeepsItWhenRunAgain) {
   EXPECT_EQ(FileSizeOf(dir.PathOf("demo/korvap.dat")), 50 * 59);
   EXPECT_EQ(FileSizeOf(dir.PathOf("demo/korvae.dat")), 10 * 187);
   EXPECT_EQ(ReadFileText(dir.PathOf("demo/userinfo.txt")), "Demo Player\r\n38400\r\n1\r\n3600\r\n");
+  EXPECT_EQ(ReadFileText(dir.PathOf("demo/MsgHelp.Txt")),
+            ReadFileText(std::string(KORVANE_SOURCE_DIR) + "/messages/MsgHelp.Txt"));
 
   const std::string planets = ReadFileText(dir.PathOf("demo/korvap.dat"));
   ProgramRun second = MakeDemo(dir);
