@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,13 @@ TEST_F(MessageEditorTest, TheHelpFile) {
   MessageEditor();
   const std::string sent = TakeSent();
   EXPECT_NE(sent.find("File MsgHelp.Txt does not exist in PrintTextFile!"), std::string::npos);
+}
+
+TEST_F(MessageEditorTest, AHangUpWhileTypingDropsOnlyTheMessageBeingTyped) {
+  Type({"2\r", "sent\r", "\r", "s\r", "y\r", "c\r", "half a line"});
+  EXPECT_THROW(MessageEditor(), std::runtime_error);
+  EXPECT_FALSE(Recorder.carrier);
+  ExpectSameRecords(MessageFileRecords(), MessageOf(1, 2, {"sent"}, false, kToday));
 }
 
 }  // namespace

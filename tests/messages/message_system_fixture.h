@@ -97,6 +97,15 @@ class MessageSystemTest : public GameDirectoryTest {
     GameDirectoryTest::TearDown();
   }
 
+  // The local screen's output of a piece of work, kept off the test's own.
+  template <typename Work>
+  static std::string LocalOutput(Work work) {
+    ::testing::internal::CaptureStdout();
+    work();
+    ConsoleFlush();
+    return ::testing::internal::GetCapturedStdout();
+  }
+
   // Each answer typed when the program next waits.
   static void Type(std::initializer_list<const char*> answers) {
     for (const char* answer : answers) TypeWhenAsked(answer);
