@@ -48,13 +48,38 @@ void ShowOccurrence(const MessageLine& line, const std::string& done, const std:
   SetForeground(kNormalColour);
 }
 
+// What the player answers for one occurrence.
+struct OccurrenceQuestion {
+  char Answer = 0;
+};
+
+template <char Letter>
+MenuNext Answer(OccurrenceQuestion& question) {
+  question.Answer = Letter;
+  return MenuNext::Leave;
+}
+
+const MenuCommand<OccurrenceQuestion> kOccurrenceAnswers[] = {
+    {.Letter = 'Y', .Run = Answer<'Y'>},
+    {.Letter = 'N', .Run = Answer<'N'>},
+    {.Letter = 'A', .Run = Answer<'A'>},
+    {.Letter = 'Q', .Run = Answer<'Q'>},
+    {.Letter = 'H',
+     .Run = [](OccurrenceQuestion&) {
+       PrintLine("<N>o, skip this occurrence, <Y>es, change this occurrence");
+       PrintLine("Do <A>ll remaining changes, <Q>uit, return to msg level");
+       return MenuNext::Stay;
+     }},
+};
+
 char AskWhatToDo() {
-  for (;;) {
-    const char answer = PromptCommand("Do what to this one", 'H', DefaultsShown);
-    if (answer != 'H') return answer;
-    PrintLine("<N>o, skip this occurrence, <Y>es, change this occurrence");
-    PrintLine("Do <A>ll remaining changes, <Q>uit, return to msg level");
-  }
+  const Menu<OccurrenceQuestion> menu = {.Prompt = "Do what to this one",
+                                         .Default = 'H',
+                                         .Commands = kOccurrenceAnswers,
+                                         .Listing = MenuListing::Unlisted};
+  OccurrenceQuestion question;
+  RunMenu(menu, question);
+  return question.Answer;
 }
 
 void ReplaceInLine(MessageLine& line, Replacement& change) {
@@ -126,7 +151,7 @@ void ReplaceInRange(int16_t start, int16_t end) {
 
 void EditRange() {
   SavedCommandSet editor_letters;
-  InstallCommands(MakeCharSet("AHNQY"), 'H');
+  InstallCommands(MenuLetters<OccurrenceQuestion>(kOccurrenceAnswers), 'H');
   RenumberLines();
   if (!MessageLines.First) {
     PrintError("Nothing to Edit!");

@@ -179,6 +179,7 @@ TEST_F(MessageEditorTest, AnOccurrenceIsShownWithItsMarker) {
                       "Replace with...>dog\r\r\n\r\n"),
             std::string::npos);
   EXPECT_NE(sent.find("  1: a cat and a cat\r\nPos:  ^^^\r\n"), std::string::npos);
+  EXPECT_NE(sent.find("Do what to this one<-A,[H],N,Q,Y->?"), std::string::npos);
   EXPECT_NE(sent.find("  1: a cat and a cat\r\nPos:            ^^^\r\n"), std::string::npos);
   EXPECT_NE(sent.find("<N>o, skip this occurrence, <Y>es, change this occurrence\r\n"
                       "Do <A>ll remaining changes, <Q>uit, return to msg level\r\n"),
