@@ -83,15 +83,17 @@ void AddSignatureLine(const MessageRecord& line_template) {
   SetForeground(kNormalColour);
 }
 
-void SendMessage(const EditorVisit& visit) {
+// The message stays in storage: it can be sent again, to another addressee
+// after N.
+MenuNext SendMessage(EditorVisit& visit) {
   RenumberLines();
   if (!MessageLines.First) {
     PrintError("Ha... that msg is empty!  Not sent!!");
-    return;
+    return MenuNext::Stay;
   }
   if (!PromptYesNo("Ok To Send", true, DefaultsShown)) {
     PrintError("Have it your way, not Sent!");
-    return;
+    return MenuNext::Stay;
   }
   BeginGameChange();
   AppendMessage(FileNames.MessageFileName);
@@ -100,6 +102,13 @@ void SendMessage(const EditorVisit& visit) {
   PrintLine(ColourText(kHighlightColour) + NumberTextWidth(MessageLines.Count, 3) +
             " lines sent to: " + Hooks.EmpireName(visit.Template.Receiver));
   SetForeground(kNormalColour);
+  return MenuNext::Stay;
+}
+
+MenuNext AddSignature(EditorVisit& visit) {
+  AddSignatureLine(visit.Template);
+  RenumberLines();
+  return MenuNext::Stay;
 }
 
 MenuNext ListFrom(EditorVisit& visit) {
@@ -176,20 +185,9 @@ const EditorCommand kEditorMenu[] = {
     {.Letter = 'D', .Run = DeleteAskedLine, .Line = "D - <D>elete a line"},
     {.Letter = 'E', .Run = ActionCommand<EditorVisit, EditRange>, .Line = "E - <E>dit Range of Entrys"},
     {.Letter = 'M', .Run = ActionCommand<EditorVisit, SayNotImplemented>, .Line = "M - <M>ove a Entry"},
-    {.Letter = 'T',
-     .Run = [](EditorVisit& visit) {
-       AddSignatureLine(visit.Template);
-       RenumberLines();
-       return MenuNext::Stay;
-     },
-     .Line = "T - Add <T>imeDate and signature   "},
+    {.Letter = 'T', .Run = AddSignature, .Line = "T - Add <T>imeDate and signature   "},
     {.Letter = 'N', .Run = ChangeAddressee, .Line = "N - <N>ew Addressee"},
-    {.Letter = 'S',
-     .Run = [](EditorVisit& visit) {
-       SendMessage(visit);
-       return MenuNext::Stay;
-     },
-     .Line = "S - <S>end message"},
+    {.Letter = 'S', .Run = SendMessage, .Line = "S - <S>end message"},
     {.Letter = 'Z', .Run = ZapMessage, .Line = "Z - <Z>ap message out of storage"},
     {.Letter = 'H', .Run = ActionCommand<EditorVisit, ShowHelpFile>, .Line = "H - Display <H>elp File"},
     {.Letter = 'U', .Run = UtilityMenuCommand<EditorVisit>, .Line = "U - <U>tility menu"},
