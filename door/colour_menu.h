@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "door/colour_role.h"
+#include "platform/colour_role.h"
 #include "door/menu_text.h"
 
 // The player's five stored colour numbers, by ColourRole.

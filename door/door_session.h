@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/colour_role.h"
+#include "platform/colour_role.h"
 
 // A set of characters, indexed by the character's code.
 using CharSet = std::bitset<256>;
@@ -51,6 +51,8 @@ struct DoorSession {
   // Work that must be finished once begun (the maintenance run) sets
   // CallerMayLeave: a caller who hangs up is then let go, what was meant for
   // him is dropped and the program carries on. CallerGone records that he left.
+  // Otherwise a lost caller ends the call through the abnormal exit, which
+  // saves only the data bases that were loaded.
   bool CallerMayLeave = false;
   bool CallerGone = false;
 
@@ -60,7 +62,10 @@ struct DoorSession {
   std::string StartTime;
 };
 
-// Written by every framework routine; the game reads it.
+// Written by the framework's routines and, where a program takes a part of
+// the call over, by the game: its set-up writes the status-line texts, the
+// caller's start-up SnoopOn, the planet and name prompts the typed line and
+// the prompt, dailyexec CallerMayLeave, sysedit ExpertOn and the typed line.
 extern DoorSession Session;
 
 int16_t RoleColour(ColourRole role);

@@ -25,6 +25,9 @@ bool AcceptedLineCharacter(int c) {
   return (c >= 32 && c <= 126) || c == 8 || c == 9 || c == 10 || c == 13 || c == 19 || c == 24;
 }
 
+// A lost caller ends the call through the abnormal exit at any point, the
+// start-up included, as the output's check does: the exit saves only the
+// data bases that were loaded. Nothing could be read from him anyway.
 void CheckCarrierWhileWaiting() {
   if (!Settings.LocalMode && !Comm.CarrierPresent()) {
     WriteLocalLine("lost carrier...");

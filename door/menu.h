@@ -4,6 +4,7 @@
 // table, so a letter is spelled once.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -15,12 +16,19 @@
 
 enum class MenuNext { Stay, Leave };
 
+// The action of a row that runs a plain routine and stays in the menu.
+inline MenuNext RunAndStay(void (*routine)()) {
+  routine();
+  return MenuNext::Stay;
+}
+
 // A row of a menu's table. A row without a letter is a line of text only (a
 // heading or a blank); a command without a line is accepted but not listed.
+// The action may carry what it needs (a routine registered at run time).
 template <typename Context>
 struct MenuCommand {
   char Letter = 0;  // upper case
-  MenuNext (*Run)(Context&) = nullptr;
+  std::function<MenuNext(Context&)> Run = nullptr;
   const char* Line = nullptr;
 };
 
@@ -39,8 +47,9 @@ struct Menu {
   MenuListing Listing = MenuListing::Columns;
   // Shown before every prompt, expert mode or not (a record being edited).
   void (*Show)(Context&) = nullptr;
-  // Menus whose commands run other menus without restoring the letters
-  // install their own again before every prompt.
+  // Leaving a menu puts the letters back with H as their default; a menu
+  // whose commands run other menus and whose own default is not H installs
+  // its letters again before every prompt.
   bool InstallEveryPrompt = false;
 };
 
@@ -76,28 +85,41 @@ class SavedCommandSet {
 };
 
 template <typename Context>
+void ListMenu(const Menu<Context>& menu) {
+  if (Session.ExpertOn) return;
+  if (menu.Listing == MenuListing::Columns) {
+    ShowMenuText(MenuTextOf(menu.Commands));
+  } else if (menu.Listing == MenuListing::Lines) {
+    for (const MenuCommand<Context>& command : menu.Commands) {
+      if (command.Line != nullptr) PrintLine(command.Line);
+    }
+  }
+}
+
+// Runs the first row with the letter; a letter of two rows is the first's.
+template <typename Context>
+MenuNext RunMenuCommand(const Menu<Context>& menu, char letter, Context& context) {
+  for (const MenuCommand<Context>& command : menu.Commands) {
+    if (command.Letter != letter) continue;
+    return command.Run ? command.Run(context) : MenuNext::Stay;
+  }
+  return MenuNext::Stay;
+}
+
+// Until a command leaves: the Show routine, the menu's text unless expert
+// mode, the status line, one command letter and its action. The caller's
+// letters are back on every way out, an exception's too.
+template <typename Context>
 void RunMenu(const Menu<Context>& menu, Context& context) {
   SavedCommandSet saved;
   const CharSet letters = MenuLetters(menu.Commands);
   InstallCommands(letters, menu.Default);
   for (;;) {
     if (menu.Show) menu.Show(context);
-    if (!Session.ExpertOn) {
-      if (menu.Listing == MenuListing::Columns) {
-        ShowMenuText(MenuTextOf(menu.Commands));
-      } else if (menu.Listing == MenuListing::Lines) {
-        for (const MenuCommand<Context>& command : menu.Commands) {
-          if (command.Line != nullptr) PrintLine(command.Line);
-        }
-      }
-    }
+    ListMenu(menu);
     if (menu.InstallEveryPrompt) InstallCommands(letters, menu.Default);
     DrawStatusLine();
     const char letter = PromptCommand(menu.Prompt, menu.Default, DefaultsShown);
-    for (const MenuCommand<Context>& command : menu.Commands) {
-      if (command.Letter != letter || command.Run == nullptr) continue;
-      if (command.Run(context) == MenuNext::Leave) return;
-      break;
-    }
+    if (RunMenuCommand(menu, letter, context) == MenuNext::Leave) return;
   }
 }

@@ -18,8 +18,9 @@ constexpr std::array<int, 8> kAnsiColour{30, 34, 32, 36, 31, 35, 33, 37};
 // Attribute suffix by foreground number divided by 8.
 constexpr std::array<const char*, 4> kAnsiAttribute{"", ";1", ";5", ";1;5"};
 
-// One carrier check per output call; a lost caller ends the call here,
-// unless the program may go on without him.
+// One carrier check per output call; a lost caller ends the call here, at
+// any point, the start-up included (the abnormal exit saves only the data
+// bases that were loaded), unless the program may go on without him.
 void SendToCaller(std::string_view text, bool line_end, std::string_view lost_message) {
   if (Session.CallerGone) return;
   if (!Comm.CarrierPresent()) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/colour_role.h"
+#include "platform/colour_role.h"
 #include "platform/text_file.h"
 
 void PrintLine(std::string_view text);  // text, then CR LF

@@ -3,8 +3,6 @@
 #include <cctype>
 
 #include "door/hooks.h"
-#include "door/prompts.h"
-#include "door/supervision.h"
 #include "door/terminal_output.h"
 #include "platform/program_exit.h"
 
@@ -12,88 +10,79 @@ UtilityMenuLists UtilityMenus;
 
 namespace {
 
-constexpr const char* kGenericLines[] = {
-    "  --<Generic Utility Menu>--",
-    "    Your choices are:",
-    "A - Toggle <A>nsi graphics",
-    "C - Customize the games <C>olors",
-    "I - <I>nstructions",
-    "Q - <Q>uit back to the game",
-    "X - Toggle e<X>pert mode",
+const UtilityCommand kGenericCommands[] = {
+    {.Line = "  --<Generic Utility Menu>--"},
+    {.Line = "    Your choices are:"},
+    {.Letter = 'A', .Run = [](StoredColours&) { return RunAndStay(Hooks.ToggleAnsi); },
+     .Line = "A - Toggle <A>nsi graphics"},
+    {.Letter = 'C',
+     .Run = [](StoredColours& colours) {
+       RunColourMenu(colours);
+       return MenuNext::Stay;
+     },
+     .Line = "C - Customize the games <C>olors"},
+    {.Letter = 'I',
+     .Run = [](StoredColours&) {
+       PrintLine("No instructions!");
+       return MenuNext::Stay;
+     },
+     .Line = "I - <I>nstructions"},
+    {.Letter = 'Q', .Run = [](StoredColours&) { return MenuNext::Leave; },
+     .Line = "Q - <Q>uit back to the game"},
+    {.Letter = 'X', .Run = [](StoredColours&) { return RunAndStay(Hooks.ToggleExpert); },
+     .Line = "X - Toggle e<X>pert mode"},
 };
 
 // Three blank lines put the game's block on a new row of the left column.
-constexpr const char* kSpecificHeading[] = {
-    " ", " ", " ", "  --<Specific Utility Menu>--", "    Your choices are:",
+const UtilityCommand kSpecificHeading[] = {
+    {.Line = " "},
+    {.Line = " "},
+    {.Line = " "},
+    {.Line = "  --<Specific Utility Menu>--"},
+    {.Line = "    Your choices are:"},
 };
 
-constexpr std::string_view kGenericLetters = "ACIQX";
+void RebuildFromTable() {
+  UtilityMenus.UtilityMenuText = MenuTextOf<StoredColours>(UtilityMenus.Commands);
+  UtilityMenus.UtilityLetters = MenuLetters<StoredColours>(UtilityMenus.Commands);
+}
 
 void FreeUtilityMenuTexts() {
   FreeMenuText(UtilityMenus.UtilityMenuText);
   FreeMenuText(UtilityMenus.ColourMenuText);
 }
 
-void RunRegisteredEntry(char letter) {
-  for (const UtilityEntry& entry : UtilityMenus.Entries) {
-    if (entry.Letter == letter) {
-      if (entry.Routine) entry.Routine();
-      return;
-    }
-  }
-}
-
-// Returns false when the player leaves the menu.
-bool RunUtilityCommand(char letter, StoredColours& colours) {
-  switch (letter) {
-    case 'A':
-      Hooks.ToggleAnsi();
-      return true;
-    case 'C':
-      RunColourMenu(colours);
-      return true;
-    case 'I':
-      PrintLine("No instructions!");
-      return true;
-    case 'Q':
-      return false;
-    case 'X':
-      Hooks.ToggleExpert();
-      return true;
-    default:
-      RunRegisteredEntry(letter);
-      return true;
-  }
-}
-
 }  // namespace
 
 void StartUtilityMenu() {
   UtilityMenus = UtilityMenuLists{};
-  for (const char* line : kGenericLines) AddMenuLine(UtilityMenus.UtilityMenuText, line);
+  UtilityMenus.Commands.assign(std::begin(kGenericCommands), std::end(kGenericCommands));
+  RebuildFromTable();
   BuildColourMenuText(UtilityMenus.ColourMenuText);
-  UtilityMenus.UtilityLetters = MakeCharSet(kGenericLetters);
   RegisterCleanup(FreeUtilityMenuTexts);
 }
 
 void RegisterUtilityEntry(std::string_view text, char letter, void (*routine)()) {
+  std::vector<UtilityCommand>& commands = UtilityMenus.Commands;
   if (UtilityMenus.Entries.empty()) {
-    for (const char* line : kSpecificHeading) AddMenuLine(UtilityMenus.UtilityMenuText, line);
+    commands.insert(commands.end(), std::begin(kSpecificHeading), std::end(kSpecificHeading));
   }
-  char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   UtilityMenus.Entries.push_back({.Letter = upper, .Routine = routine});
-  AddMenuLine(UtilityMenus.UtilityMenuText, text);
-  UtilityMenus.UtilityLetters.set(static_cast<unsigned char>(upper));
+  const std::string& line = UtilityMenus.EntryLines.emplace_back(text);
+  commands.push_back({.Letter = upper,
+                      .Run = [routine](StoredColours&) {
+                        if (routine) routine();
+                        return MenuNext::Stay;
+                      },
+                      .Line = line.c_str()});
+  RebuildFromTable();
 }
 
 void RunUtilityMenu(StoredColours& colours) {
-  CharSet saved = Session.CommandSet;
-  InstallCommands(UtilityMenus.UtilityLetters, 'I');
-  do {
-    ShowMenuText(UtilityMenus.UtilityMenuText);
-    DrawStatusLine();
-  } while (RunUtilityCommand(PromptCommand("Utility Menu", 'I', DefaultsShown), colours));
-  InstallCommands(saved, 'H');
+  const Menu<StoredColours> menu = {
+      .Prompt = "Utility Menu", .Default = 'I', .Commands = UtilityMenus.Commands};
+  RunMenu(menu, colours);
 }
 
 void ToggleAnsiSetting(bool& stored) {

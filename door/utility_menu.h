@@ -2,11 +2,14 @@
 // the game registers at start-up.
 #pragma once
 
+#include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "door/colour_menu.h"
 #include "door/door_session.h"
+#include "door/menu.h"
 #include "door/menu_text.h"
 
 struct UtilityEntry {
@@ -14,13 +17,18 @@ struct UtilityEntry {
   void (*Routine)() = nullptr;
 };
 
+using UtilityCommand = MenuCommand<StoredColours>;
+
 // Built at start-up by StartUtilityMenu; afterwards only the game's
-// registrations add to it.
+// registrations add to it. Commands is the menu's table; the text and the
+// letters are made from it.
 struct UtilityMenuLists {
+  std::vector<UtilityCommand> Commands;
   MenuText UtilityMenuText;
   MenuText ColourMenuText;
   std::vector<UtilityEntry> Entries;  // in registration order
   CharSet UtilityLetters;
+  std::deque<std::string> EntryLines;  // the registered lines the table points at
 };
 
 extern UtilityMenuLists UtilityMenus;

@@ -21,6 +21,7 @@ void CreateEmpireFile() {
     slot.PlayerName = kBlankName;
     Empires[k] = slot;
   }
+  DataBase.EmpiresLoaded = true;
   SaveEmpires();
   ConsoleWriteLine("Initialised the Empire File");
 }
@@ -59,6 +60,7 @@ void PlacePlanets() {
                      "  It produces :" + std::to_string(planet.Production));
     Planets[i] = planet;
   }
+  DataBase.PlanetsLoaded = true;
 }
 
 }  // namespace

@@ -24,13 +24,9 @@ void StartCallerProgram(int argc, char* argv[]) {
     OpenCallerPort(Settings.CommRoutines,
                    {Settings.CommPort, Settings.BaudText, Settings.FlowControl});
   }
-  // Until the data bases are loaded there is nothing for an abnormal exit to
-  // save, and saving the empty arrays would wipe the game: a caller who
-  // leaves meanwhile (while told that another node holds the game) is let go.
-  const bool caller_may_leave = Session.CallerMayLeave;
-  Session.CallerMayLeave = true;
+  // A caller who leaves before the loads ends the program through the
+  // abnormal exit, which writes no data base that was not loaded.
   HoldGameDirectory(!Settings.LocalMode);
   LoadEmpires();
   LoadPlanets();
-  Session.CallerMayLeave = caller_may_leave;
 }

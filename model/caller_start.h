@@ -7,6 +7,6 @@
 // taken for the local screen), the call's time limit, the caller's line
 // unless the call is local, the game directory, and the empire and planet
 // data bases. Errors end the program as each step defines. A caller gone
-// before the data bases are loaded never brings on the abnormal exit, which
-// would save them: the start-up goes on without him.
+// before the data bases are loaded ends the program through the abnormal
+// exit, which then saves nothing.
 void StartCallerProgram(int argc, char* argv[]);

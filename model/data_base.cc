@@ -5,13 +5,13 @@
 
 #include "model/file_names.h"
 #include "model/record_file.h"
-#include "platform/console.h"
 #include "platform/program_exit.h"
 
 std::array<EmpireRecord, kMaxEmpires + 1> Empires;
 std::array<PlanetRecord, kMaxPlanets + 1> Planets;
 std::array<PlanetSortEntry, kMaxPlanets + 1> PlanetOrder;
 std::array<EmpireSortEntry, kMaxEmpires + 1> EmpireOrder;
+DataBaseState DataBase;
 int16_t CurrentEmpire = 0;
 
 namespace {
@@ -41,9 +41,9 @@ void LoadRecords(const std::string& name, int count, const SizeMismatchText& mis
                  std::array<Record, N>& array) {
   Bytes bytes = ReadWholeFile(name);
   if (WholeRecordCount<Record>(bytes) != static_cast<size_t>(count)) {
-    ConsoleWriteLine(std::string("Error, ") + mismatch.parameter + " parm (" +
+    WriteLocalReport(std::string("Error, ") + mismatch.parameter + " parm (" +
                      std::to_string(count) + mismatch.line1_end);
-    ConsoleWriteLine(mismatch.file_label + name);
+    WriteLocalReport(mismatch.file_label + name);
     ExitProgram(0);
   }
   for (int k = 1; k <= count; ++k) {
@@ -58,10 +58,12 @@ int PlanetCount() { return std::clamp<int>(Parameters.NumPlan, 0, kMaxPlanets); 
 
 void LoadEmpires() {
   LoadRecords(FileNames.EmpireFileName, EmpireCount(), kEmpireMismatch, Empires);
+  DataBase.EmpiresLoaded = true;
 }
 
 void LoadPlanets() {
   LoadRecords(FileNames.PlanetFileName, PlanetCount(), kPlanetMismatch, Planets);
+  DataBase.PlanetsLoaded = true;
 }
 
 void LoadPlanetOrder() {
@@ -72,8 +74,17 @@ void LoadEmpireOrder() {
   LoadRecords(FileNames.EmpireOrderFileName, EmpireCount(), kEmpireOrderMismatch, EmpireOrder);
 }
 
-void SaveEmpires() { WriteRecordArray(FileNames.EmpireFileName, Empires, EmpireCount()); }
-void SavePlanets() { WriteRecordArray(FileNames.PlanetFileName, Planets, PlanetCount()); }
+bool SaveEmpires() {
+  if (!DataBase.EmpiresLoaded) return false;
+  WriteRecordArray(FileNames.EmpireFileName, Empires, EmpireCount());
+  return true;
+}
+
+bool SavePlanets() {
+  if (!DataBase.PlanetsLoaded) return false;
+  WriteRecordArray(FileNames.PlanetFileName, Planets, PlanetCount());
+  return true;
+}
 
 std::string EmpireName(int n) {
   if (n < 1 || n > EmpireCount()) return "";

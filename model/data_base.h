@@ -11,15 +11,26 @@
 #include "model/game_parameters.h"
 #include "model/records.h"
 
-// Filled by the loads (and by gameinit); changed in memory by the programs;
+// Filled by the loads (and by gameinit, which creates them); changed in memory by the programs;
 // written back by SaveEmpires, SavePlanets, BuildEmpireOrder, BuildPlanetOrder.
 extern std::array<EmpireRecord, kMaxEmpires + 1> Empires;
 extern std::array<PlanetRecord, kMaxPlanets + 1> Planets;
 extern std::array<PlanetSortEntry, kMaxPlanets + 1> PlanetOrder;
 extern std::array<EmpireSortEntry, kMaxEmpires + 1> EmpireOrder;
 
-// The signed-on player's empire, 0 when nobody is signed on. Set by gameplay
-// at log-in; 0 in the other programs.
+// Whether the empire and planet arrays hold the game: set by their loads, and
+// by gameinit once it has filled them. A save of an array that holds no game
+// writes nothing, so a program that ends before its loads (a caller who hangs
+// up while the game is busy) leaves the data bases as they were.
+struct DataBaseState {
+  bool EmpiresLoaded = false;
+  bool PlanetsLoaded = false;
+};
+extern DataBaseState DataBase;
+
+// The signed-on player's empire, 0 when nobody is signed on. Only the
+// player's program sets it, when a caller signs on; the other programs leave
+// it at 0 (sysedit sets it so for its own session).
 extern int16_t CurrentEmpire;
 
 // NumEmp and NumPlan, held within the arrays' sizes.
@@ -36,9 +47,10 @@ void LoadPlanetOrder();
 void LoadEmpireOrder();
 
 // Each save writes records 1 to N as the whole file, put in place by rename,
-// so an interrupted save leaves the previous data base intact.
-void SaveEmpires();
-void SavePlanets();
+// so an interrupted save leaves the previous data base intact. An array that
+// was never loaded is not written; the result says whether the file was.
+bool SaveEmpires();
+bool SavePlanets();
 
 // The Name of empire n; empty for a number outside 1..NumEmp.
 std::string EmpireName(int n);

@@ -62,9 +62,9 @@ void ChangeMapWidth() {
 
 void GameAbnormalExit() {
   if (!Settings.LocalMode && Comm.ClosePort) Comm.ClosePort();
-  SavePlanets();
-  SaveEmpires();
-  ConsoleWriteLine("Data saved after Abnormal Exit! ");
+  const bool planets_saved = SavePlanets();
+  const bool empires_saved = SaveEmpires();
+  if (planets_saved || empires_saved) ConsoleWriteLine("Data saved after Abnormal Exit! ");
   ExitProgram(0);
 }
 

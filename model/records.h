@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "door/colour_role.h"
+#include "platform/colour_role.h"
 
 // Two capital letters naming a planet: planet 1 is AA, 27 is BA.
 using PlanetId = std::string;  // max 2
 
-// Text colours by role (ColourRole, door/colour_role.h) are stored in the
+// Text colours by role (ColourRole, platform/colour_role.h) are stored in the
 // record in the order of that enumeration.
 
 struct EmpireRecord {

@@ -16,6 +16,7 @@
 #include "platform/console_curses.h"
 #include "platform/console_keyboard.h"
 #include "platform/console_text_window.h"
+#include "platform/program_exit.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ struct ConsoleState {
 };
 
 ConsoleState console;
+
+// A program that has the console reports and ends through it.
+[[maybe_unused]] const bool kLinked =
+    (LinkLocalConsole({.WriteLine = ConsoleWriteLine, .Shutdown = ConsoleShutdown}), true);
 
 void WriteOut(int fd, std::string_view text) {
   // Whatever the program wrote through stdio to the same stream goes first.

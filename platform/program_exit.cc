@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/console.h"
-
 namespace {
+
+LocalConsoleLink local_console;
 
 std::vector<std::function<void()>>& CleanupSteps() {
   static std::vector<std::function<void()>> steps;
@@ -25,11 +25,23 @@ void RunCleanups() {
 
 }  // namespace
 
+void LinkLocalConsole(const LocalConsoleLink& link) { local_console = link; }
+
+void WriteLocalReport(std::string_view line) {
+  if (local_console.WriteLine != nullptr) {
+    local_console.WriteLine(line);
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputs("\r\n", stdout);
+  std::fflush(stdout);
+}
+
 void RegisterCleanup(std::function<void()> step) { CleanupSteps().push_back(std::move(step)); }
 
 void ExitProgram(int code) {
   RunCleanups();
-  ConsoleShutdown();
+  if (local_console.Shutdown != nullptr) local_console.Shutdown();
   std::fflush(nullptr);
   std::exit(code);
 }
@@ -40,6 +52,6 @@ std::string FileErrorText(const std::string& file_name, const std::string& opera
 }
 
 void FatalFileError(const std::string& file_name, const std::string& operation, int errno_value) {
-  ConsoleWriteLine(FileErrorText(file_name, operation, errno_value));
+  WriteLocalReport(FileErrorText(file_name, operation, errno_value));
   ExitProgram(kFileErrorExitCode);
 }

@@ -5,9 +5,24 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Exit code of a failed operation on a game file (read, write, rename...).
 inline constexpr int kFileErrorExitCode = 2;
+
+// The local console, for a program that has one: where the program's own
+// reports go, and its shutdown, which ExitProgram runs after the clean-up
+// steps. The console links itself in; a program built without it (the
+// rules' tests) reports on standard output.
+struct LocalConsoleLink {
+  void (*WriteLine)(std::string_view line) = nullptr;
+  void (*Shutdown)() = nullptr;
+};
+void LinkLocalConsole(const LocalConsoleLink& link);
+
+// A line for the sysop (a file error, a data base that does not fit the
+// game), ended by CR LF.
+void WriteLocalReport(std::string_view line);
 
 // Registers a step to run at program end; steps run in reverse order of
 // registration, each at most once.

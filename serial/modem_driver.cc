@@ -75,9 +75,11 @@ void ModemOpenPort() {
   modem.Open = true;
 }
 
-// Closing twice does no harm here; the caller's socket is closed once.
 void ModemClosePort() {
-  if (!modem.Open) return;
+  if (!modem.Open) {
+    ConsoleWriteLine(" error, close called when not open! ModemDrive internals");
+    ExitProgram(kMisuseExitCode);
+  }
   FlushLink(modem.Link);
   DetachLink(modem.Link);
   close(modem.Fd);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "door/door_session.h"
+#include "door/menu.h"
 #include "door/prompts.h"
 #include "door/supervision.h"
 #include "door/terminal_output.h"
@@ -9,9 +10,6 @@
 #include "sysedit/sysop_editor.h"
 
 namespace {
-
-const CharSet kEmpireEditLetters = MakeCharSet("ABCDPQRZ");
-constexpr char kEmpireEditDefault = 'Q';
 
 int16_t AskEmpireNumber(const char* label) {
   for (;;) {
@@ -32,21 +30,13 @@ void ToggleSlotFree(EmpireRecord& empire) {
   empire.ShipsAvailable = 0;
 }
 
-struct EmpireField {
-  char letter;
-  void (*edit)(EmpireRecord&);
+// The empire being edited, by number.
+struct EmpireEditing {
+  int16_t number = 0;
 };
 
-const EmpireField kEmpireFields[] = {
-    {.letter = 'R', .edit = [](EmpireRecord& e) { AskName("Real Name", e.PlayerName); }},
-    {.letter = 'A', .edit = [](EmpireRecord& e) { AskName("Empire Name", e.Name); }},
-    {.letter = 'B', .edit = ToggleSlotFree},
-    {.letter = 'C', .edit = [](EmpireRecord& e) { e.Dead = !e.Dead; }},
-    {.letter = 'D',
-     .edit = [](EmpireRecord& e) { e.LastDayOn = PromptNumber("Last Day on", 0, DefaultsHidden); }},
-};
-
-void ShowEmpire(int16_t number) {
+void ShowEmpire(EmpireEditing& editing) {
+  const int16_t number = editing.number;
   const EmpireRecord& empire = Empires[number];
   PrintLine("Empire #:" + std::to_string(number) + " <R>eal Name:" + empire.PlayerName);
   PrintLine(" <A> name:   " + empire.Name);
@@ -71,24 +61,47 @@ void EditOwnedPlanets(int16_t empire) {
   PrintLine(" ");
 }
 
+// Runs one edit of the empire's record and stays.
+template <void (*Edit)(EmpireRecord&)>
+MenuNext EditField(EmpireEditing& editing) {
+  Edit(Empires[editing.number]);
+  return MenuNext::Stay;
+}
+
+// The record's lines show the letters with their values, so the editor
+// shows itself and its table lists nothing.
+const MenuCommand<EmpireEditing> kEmpireEditMenu[] = {
+    {.Letter = 'R', .Run = EditField<[](EmpireRecord& e) { AskName("Real Name", e.PlayerName); }>},
+    {.Letter = 'A', .Run = EditField<[](EmpireRecord& e) { AskName("Empire Name", e.Name); }>},
+    {.Letter = 'B', .Run = EditField<ToggleSlotFree>},
+    {.Letter = 'C', .Run = EditField<[](EmpireRecord& e) { e.Dead = !e.Dead; }>},
+    {.Letter = 'D',
+     .Run = EditField<[](EmpireRecord& e) {
+       e.LastDayOn = PromptNumber("Last Day on", 0, DefaultsHidden);
+     }>},
+    {.Letter = 'P',
+     .Run = [](EmpireEditing& editing) {
+       EditOwnedPlanets(editing.number);
+       return MenuNext::Stay;
+     }},
+    {.Letter = 'Z',
+     .Run = [](EmpireEditing& editing) {
+       editing.number = AskEmpireNumber("New Empire to Edit");
+       return MenuNext::Stay;
+     }},
+    {.Letter = 'Q', .Run = [](EmpireEditing&) { return MenuNext::Leave; }},
+};
+
 }  // namespace
 
 void EmpireEdit() {
-  int16_t number = AskEmpireNumber("Empire Edit");
-  for (;;) {
-    ShowEmpire(number);
-    InstallCommands(kEmpireEditLetters, kEmpireEditDefault);
-    DrawStatusLine();
-    const char letter = PromptCommand("Empire Edit", kEmpireEditDefault, DefaultsShown);
-    if (letter == 'Q') return;
-    if (letter == 'P') {
-      EditOwnedPlanets(number);
-    } else if (letter == 'Z') {
-      number = AskEmpireNumber("New Empire to Edit");
-    } else {
-      for (const EmpireField& field : kEmpireFields) {
-        if (field.letter == letter) field.edit(Empires[number]);
-      }
-    }
-  }
+  EmpireEditing editing{.number = AskEmpireNumber("Empire Edit")};
+  // The planet editor (P) leaves the letters with the default H.
+  const Menu<EmpireEditing> menu = {.Prompt = "Empire Edit",
+                                    .Default = 'Q',
+                                    .Commands = kEmpireEditMenu,
+                                    .Listing = MenuListing::Unlisted,
+                                    .Show = ShowEmpire,
+                                    .InstallEveryPrompt = true};
+  RunMenu(menu, editing);
 }

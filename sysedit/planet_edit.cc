@@ -1,6 +1,7 @@
 #include <string>
 
 #include "door/door_session.h"
+#include "door/menu.h"
 #include "door/prompts.h"
 #include "door/supervision.h"
 #include "door/terminal_output.h"
@@ -11,9 +12,6 @@
 #include "sysedit/sysop_editor.h"
 
 namespace {
-
-const CharSet kPlanetEditLetters = MakeCharSet("ABCDEFGHQZ");
-constexpr char kPlanetEditDefault = 'Q';
 
 int16_t AskValue(const char* label) { return PromptNumber(label, 0, DefaultsHidden); }
 
@@ -33,28 +31,20 @@ void ToggleUnowned(PlanetRecord& planet) {
   planet.Owner = 0;
 }
 
-struct PlanetField {
-  char letter;
-  void (*edit)(PlanetRecord&);
-};
-
-const PlanetField kPlanetFields[] = {
-    {.letter = 'A', .edit = [](PlanetRecord& p) { AskName("Planet.", p.Name); }},
-    {.letter = 'B', .edit = [](PlanetRecord& p) { MovePlanet(p.X, "Xval"); }},
-    {.letter = 'C', .edit = [](PlanetRecord& p) { MovePlanet(p.Y, "Yval"); }},
-    {.letter = 'D', .edit = [](PlanetRecord& p) { p.Owner = AskValue("Own"); }},
-    {.letter = 'E', .edit = [](PlanetRecord& p) { p.Production = AskValue("Prod"); }},
-    {.letter = 'F', .edit = [](PlanetRecord& p) { p.Ships = AskValue("Pop"); }},
-    {.letter = 'G', .edit = ToggleUnowned},
-    {.letter = 'H', .edit = [](PlanetRecord& p) { p.Plagued = !p.Plagued; }},
-};
-
 std::string OwnerText(const PlanetRecord& planet) {
   if (planet.Unowned || planet.Owner == 0) return "     (Renegades....)";
   return "     (" + EmpireName(planet.Owner) + ")";
 }
 
-void ShowPlanet(const PlanetId& id, int16_t number) {
+// The planet being edited: its identifier and its number.
+struct PlanetEditing {
+  PlanetId id;
+  int16_t number = 0;
+};
+
+void ShowPlanet(PlanetEditing& editing) {
+  const PlanetId& id = editing.id;
+  const int16_t number = editing.number;
   const PlanetRecord& planet = Planets[number];
   PrintLine("Planet: " + id + " (" + std::to_string(number) + ")");
   PrintLine(" <A> name:   " + planet.Name);
@@ -68,24 +58,43 @@ void ShowPlanet(const PlanetId& id, int16_t number) {
   PrintLine(" <Q> Quit  ");
 }
 
+// Runs one edit of the planet's record and stays.
+template <void (*Edit)(PlanetRecord&)>
+MenuNext EditField(PlanetEditing& editing) {
+  Edit(Planets[editing.number]);
+  return MenuNext::Stay;
+}
+
+// The record's lines show the letters with their values, so the editor
+// shows itself and its table lists nothing.
+const MenuCommand<PlanetEditing> kPlanetEditMenu[] = {
+    {.Letter = 'A', .Run = EditField<[](PlanetRecord& p) { AskName("Planet.", p.Name); }>},
+    {.Letter = 'B', .Run = EditField<[](PlanetRecord& p) { MovePlanet(p.X, "Xval"); }>},
+    {.Letter = 'C', .Run = EditField<[](PlanetRecord& p) { MovePlanet(p.Y, "Yval"); }>},
+    {.Letter = 'D', .Run = EditField<[](PlanetRecord& p) { p.Owner = AskValue("Own"); }>},
+    {.Letter = 'E', .Run = EditField<[](PlanetRecord& p) { p.Production = AskValue("Prod"); }>},
+    {.Letter = 'F', .Run = EditField<[](PlanetRecord& p) { p.Ships = AskValue("Pop"); }>},
+    {.Letter = 'G', .Run = EditField<ToggleUnowned>},
+    {.Letter = 'H', .Run = EditField<[](PlanetRecord& p) { p.Plagued = !p.Plagued; }>},
+    {.Letter = 'Z',
+     .Run = [](PlanetEditing& editing) {
+       editing.id = AskPlanet("New Planet to Edit", editing.id, DefaultsHidden);
+       editing.number = PlanetIndex(editing.id);
+       return MenuNext::Stay;
+     }},
+    {.Letter = 'Q', .Run = [](PlanetEditing&) { return MenuNext::Leave; }},
+};
+
 }  // namespace
 
 void PlanetEdit(int16_t number) {
-  PlanetId id = number == 0 ? AskPlanet("Planet Edit", "AA", DefaultsHidden) : PlanetIdText(number);
-  number = PlanetIndex(id);
-  for (;;) {
-    ShowPlanet(id, number);
-    InstallCommands(kPlanetEditLetters, kPlanetEditDefault);
-    DrawStatusLine();
-    const char letter = PromptCommand("Planet Edit", kPlanetEditDefault, DefaultsShown);
-    if (letter == 'Q') return;
-    if (letter == 'Z') {
-      id = AskPlanet("New Planet to Edit", id, DefaultsHidden);
-      number = PlanetIndex(id);
-    } else {
-      for (const PlanetField& field : kPlanetFields) {
-        if (field.letter == letter) field.edit(Planets[number]);
-      }
-    }
-  }
+  PlanetEditing editing;
+  editing.id = number == 0 ? AskPlanet("Planet Edit", "AA", DefaultsHidden) : PlanetIdText(number);
+  editing.number = PlanetIndex(editing.id);
+  const Menu<PlanetEditing> menu = {.Prompt = "Planet Edit",
+                                    .Default = 'Q',
+                                    .Commands = kPlanetEditMenu,
+                                    .Listing = MenuListing::Unlisted,
+                                    .Show = ShowPlanet};
+  RunMenu(menu, editing);
 }

@@ -5,6 +5,7 @@
 #include "door/door_session.h"
 #include "door/door_settings.h"
 #include "door/hooks.h"
+#include "door/menu.h"
 #include "door/prompts.h"
 #include "door/supervision.h"
 #include "door/terminal_output.h"
@@ -19,48 +20,37 @@
 
 namespace {
 
-const CharSet kEditLetters = MakeCharSet("AEHLMPSX");
-constexpr char kEditDefault = 'H';
-
-// H, the help, is accepted but not listed.
-constexpr const char* kEditMenu[] = {
-    "<L>ist empires", "<E>mpire", "<P>lanet", "<M>ap  ", "<A>bort", "<S>ave", "Toggle e<X>pert",
-};
-
 struct EditorRun {
   bool aborted = false;  // the sysop last chose to leave without saving
-  bool done = false;
 };
 
-void AbortEdit(EditorRun& run) {
+MenuNext AbortEdit(EditorRun& run) {
   run.aborted = true;
-  run.done = PromptYesNo("Abort edit, no save", false, DefaultsShown);
+  return PromptYesNo("Abort edit, no save", false, DefaultsShown) ? MenuNext::Leave
+                                                                  : MenuNext::Stay;
 }
 
-void SaveEdit(EditorRun& run) {
+MenuNext SaveEdit(EditorRun& run) {
   run.aborted = false;
-  run.done = PromptYesNo("End edit, save chgs", false, DefaultsShown);
+  return PromptYesNo("End edit, save chgs", false, DefaultsShown) ? MenuNext::Leave
+                                                                  : MenuNext::Stay;
 }
 
-// The game's own routines: the standings by empire number to the screen,
-// and the expert toggle, which writes no empire's record with nobody signed on.
-void ListEmpires(EditorRun&) { Hooks.ListPlayers(); }
-void ToggleExpert(EditorRun&) { Hooks.ToggleExpert(); }
-
-struct EditCommand {
-  char letter;
-  void (*run)(EditorRun&);
-};
-
-const EditCommand kEditCommands[] = {
-    {.letter = 'L', .run = ListEmpires},
-    {.letter = 'E', .run = [](EditorRun&) { EmpireEdit(); }},
-    {.letter = 'P', .run = [](EditorRun&) { PlanetEdit(0); }},
-    {.letter = 'M', .run = [](EditorRun&) { MapProcessor(); }},
-    {.letter = 'A', .run = AbortEdit},
-    {.letter = 'S', .run = SaveEdit},
-    {.letter = 'H', .run = [](EditorRun&) { EditHelp(); }},
-    {.letter = 'X', .run = ToggleExpert},
+// L is the game's own standings by empire number to the screen, and X the
+// game's expert toggle, which writes no empire's record with nobody signed
+// on. H, the help, is accepted but not listed.
+const MenuCommand<EditorRun> kEditMenu[] = {
+    {.Letter = 'L', .Run = [](EditorRun&) { return RunAndStay(Hooks.ListPlayers); },
+     .Line = "<L>ist empires"},
+    {.Letter = 'E', .Run = [](EditorRun&) { return RunAndStay(EmpireEdit); }, .Line = "<E>mpire"},
+    {.Letter = 'P', .Run = [](EditorRun&) { return RunAndStay([] { PlanetEdit(0); }); },
+     .Line = "<P>lanet"},
+    {.Letter = 'M', .Run = [](EditorRun&) { return RunAndStay(MapProcessor); }, .Line = "<M>ap  "},
+    {.Letter = 'A', .Run = AbortEdit, .Line = "<A>bort"},
+    {.Letter = 'S', .Run = SaveEdit, .Line = "<S>ave"},
+    {.Letter = 'X', .Run = [](EditorRun&) { return RunAndStay(Hooks.ToggleExpert); },
+     .Line = "Toggle e<X>pert"},
+    {.Letter = 'H', .Run = [](EditorRun&) { return RunAndStay(EditHelp); }},
 };
 
 // The session is the sysop's at the local console, whatever the parameter
@@ -115,12 +105,6 @@ void SaveEdits() {
   GameAbnormalExit();
 }
 
-void RunEditCommand(char letter, EditorRun& run) {
-  for (const EditCommand& command : kEditCommands) {
-    if (command.letter == letter) command.run(run);
-  }
-}
-
 }  // namespace
 
 std::string FlagText(bool flag) { return flag ? "TRUE" : "FALSE"; }
@@ -133,14 +117,9 @@ void SysopEditor() {
   Hooks.AbnormalExit = AbnormalExitWithPlanetOrder;
   EditorRun run;
   Session.ExpertOn = false;
-  while (!run.done) {
-    if (!Session.ExpertOn) {
-      for (const char* line : kEditMenu) PrintLine(line);
-    }
-    InstallCommands(kEditLetters, kEditDefault);
-    DrawStatusLine();
-    RunEditCommand(PromptCommand("Edit Cmd", kEditDefault, DefaultsShown), run);
-  }
+  const Menu<EditorRun> menu = {
+      .Prompt = "Edit Cmd", .Default = 'H', .Commands = kEditMenu, .Listing = MenuListing::Lines};
+  RunMenu(menu, run);
   if (run.aborted) {
     PrintLine("Aborted!");
   } else {

@@ -13,6 +13,7 @@
 #include "tests/callers/caller_game.h"
 #include "tests/callers/caller_line.h"
 #include "tests/harness/scratch_files.h"
+#include "tests/programs/game_fixture.h"
 
 namespace {
 
@@ -125,6 +126,31 @@ TEST(CallerHangUp, ACallerGoneWhileTheGameIsBusyLeavesTheDataBasesAlone) {
   EXPECT_EQ(door.LocalScreen().find("Data saved after Abnormal Exit!"), std::string::npos) << door.LocalScreen();
   EXPECT_EQ(ReadFileText(game.dir.PathOf("korvae.dat")), empires);
   EXPECT_EQ(ReadFileText(game.dir.PathOf("korvap.dat")), planets);
+}
+
+// The abnormal exit of a caller who hangs up before the data bases are
+// loaded (here while another node holds the game) writes none of them. A ^Z
+// behind the last record, which any save drops, shows a rewrite of equal
+// records too.
+TEST(CallerHangUp, AHangUpBeforeTheLoadsLeavesEveryGameFileByteForByte) {
+  CallerLine line(CallerFamily::StdioPipes);
+  CallerGame game(line);
+  for (const char* name : {"korvae.dat", "korvap.dat"}) {
+    WriteFixture(game.dir.PathOf(name), ReadFileText(game.dir.PathOf(name)) + "\x1a");
+  }
+  const int lock = open(game.dir.PathOf("korvane.lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+  const DirectoryFiles before = FilesOf(game.dir);
+  DoorRun door(DialogueDoorPath(), game.dir.path, line);
+  ASSERT_TRUE(line.DoorStarted());
+  line.HangUp();
+  EXPECT_EQ(door.Wait(20000).exit_code, 0);
+  close(lock);
+  const std::string local = door.LocalScreen();
+  EXPECT_NE(local.find("Lost carrier..."), std::string::npos) << local;
+  EXPECT_EQ(local.find("Data saved"), std::string::npos) << local;
+  EXPECT_EQ(FilesOf(game.dir), before);
 }
 
 }  // namespace

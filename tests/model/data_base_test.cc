@@ -73,10 +73,31 @@ TEST_F(DataBaseTest, SavesWriteTheWholeFileAndLeaveNothingElse) {
   Put("korvap.dat", Bytes(3 * 59, 0xFF));
   for (int k = 1; k <= 2; ++k) Empires[k] = Empire(k);
   for (int k = 1; k <= 3; ++k) Planets[k] = Planet(k);
-  SaveEmpires();
-  SavePlanets();
+  DataBase = {.EmpiresLoaded = true, .PlanetsLoaded = true};  // as gameinit fills them
+  EXPECT_TRUE(SaveEmpires());
+  EXPECT_TRUE(SavePlanets());
   EXPECT_EQ(Get("korvae.dat"), Records<EmpireRecord>(2, Empire));
   EXPECT_EQ(Get("korvap.dat"), Records<PlanetRecord>(3, Planet));
+  EXPECT_EQ(Listing(), "korvae.dat korvap.dat");
+}
+
+// Arrays that hold no game are never written over the files: neither before
+// their loads nor the one of them not loaded yet.
+TEST_F(DataBaseTest, SavesOfArraysNeverLoadedWriteNothing) {
+  Parameters.NumEmp = 2;
+  Parameters.NumPlan = 3;
+  Bytes empires = Records<EmpireRecord>(2, Empire);
+  empires.push_back(0x1A);  // a save would drop it
+  const Bytes planets = Records<PlanetRecord>(3, Planet);
+  Put("korvae.dat", empires);
+  Put("korvap.dat", planets);
+  EXPECT_FALSE(SaveEmpires());
+  EXPECT_FALSE(SavePlanets());
+  LoadPlanets();
+  EXPECT_FALSE(SaveEmpires());
+  EXPECT_TRUE(SavePlanets());
+  EXPECT_EQ(Get("korvae.dat"), empires);
+  EXPECT_EQ(Get("korvap.dat"), planets);
   EXPECT_EQ(Listing(), "korvae.dat korvap.dat");
 }
 

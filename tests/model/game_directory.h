@@ -68,6 +68,7 @@ class DataBaseDirectoryTest : public GameDirectoryTest {
     Planets = {};
     PlanetOrder = {};
     EmpireOrder = {};
+    DataBase = {};
     CurrentEmpire = 0;
   }
 };

@@ -114,6 +114,7 @@ TEST_F(GameAbnormalExitTest, ClosesACallersPortThenSavesAndEndsWithZero) {
   Planets[1].Id = "AA";
   Planets[2].Id = "AB";
   Planets[2].Ships = 321;
+  DataBase = {.EmpiresLoaded = true, .PlanetsLoaded = true};
   const std::string saved = "Data saved after Abnormal Exit! \r\n";
   struct Case {
     bool local;
@@ -144,6 +145,21 @@ TEST_F(GameAbnormalExitTest, ClosesACallersPortThenSavesAndEndsWithZero) {
     Bytes planets = Get("korvap.dat");
     EXPECT_EQ(planets[59 + 52] | planets[59 + 53] << 8, 321);
   }
+}
+
+// Ended before the loads (a caller gone while the game is busy): nothing to
+// save, nothing written, and no word of a save.
+TEST_F(GameAbnormalExitTest, BeforeTheLoadsNothingIsWritten) {
+  Parameters.NumEmp = 2;
+  Parameters.NumPlan = 2;
+  Settings.LocalMode = true;
+  EXPECT_EXIT(
+      {
+        ConsoleToStandardError();
+        GameAbnormalExit();
+      },
+      ::testing::ExitedWithCode(0), ExactOutput(""));
+  EXPECT_EQ(Listing(), "");
 }
 
 }  // namespace

@@ -147,7 +147,9 @@ TEST_F(ModemDriver, WithoutAConnectedSocketTheDriverIsMissing) {
   close(unconnected);
 }
 
-TEST_F(ModemDriver, OpenTwiceEndsWithExitCode4) {
+// Opening twice and closing while closed are the program's errors, as for
+// the UART family; closing before any open too.
+TEST_F(ModemDriver, OpenTwiceOrCloseWhileClosedEndsWithExitCode4) {
   int pair[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
   UseCommandLine({"--socket-fd", std::to_string(pair[0])});
@@ -158,6 +160,21 @@ TEST_F(ModemDriver, OpenTwiceEndsWithExitCode4) {
         Comm.OpenPort();
       },
       ::testing::ExitedWithCode(4), "Error, ModemDrive Open called twice with no intervening close!");
+  const std::string close_line = " error, close called when not open! ModemDrive internals";
+  EXPECT_EXIT(
+      {
+        ConsoleDetach();
+        Comm.OpenPort();
+        Comm.ClosePort();
+        Comm.ClosePort();
+      },
+      ::testing::ExitedWithCode(4), close_line);
+  EXPECT_EXIT(
+      {
+        ConsoleDetach();
+        Comm.ClosePort();
+      },
+      ::testing::ExitedWithCode(4), close_line);
   close(pair[0]);
   close(pair[1]);
 }

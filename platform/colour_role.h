@@ -1,5 +1,6 @@
 // The five colour roles of the caller's screen, in the order the session and
-// the player's record keep them, with their default colour numbers.
+// the player's record keep them, with their default PC colour numbers; below
+// both the door framework and the game's records, which both keep them.
 #pragma once
 
 #include <array>
