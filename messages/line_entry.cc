@@ -1,7 +1,9 @@
 #include "messages/line_entry.h"
 
 #include <string>
+#include <utility>
 
+#include "door/door_session.h"
 #include "door/line_input.h"
 #include "door/supervision.h"
 #include "door/terminal_output.h"
@@ -43,12 +45,16 @@ std::string WrapLine(std::string& line) {
 }
 
 // Reads one line, starting with the carried text; returns it and leaves in
-// `carried` what the line wrapped onto the next.
+// `carried` what the line wrapped onto the next. As in line input, the line
+// being typed is the prompt's and the stack's while it is read, so a chat of
+// the sysop's shows them again afterwards.
 std::string ReadMessageLine(int16_t number, std::string& carried) {
   CheckTimeLeft();
-  PrintText(ColourText(kHighlightColour) + NumberTextWidth(number, 3) + "-");
+  Session.PromptText = NumberTextWidth(number, 3) + "-";
+  PrintText(ColourText(kHighlightColour) + Session.PromptText);
   SetForeground(kInputColour);
-  std::string line = carried;
+  std::string& line = Session.StackedInput;
+  line = carried;
   carried.clear();
   PrintText(line);
   for (;;) {
@@ -71,12 +77,15 @@ std::string ReadMessageLine(int16_t number, std::string& carried) {
     break;
   }
   PrintLine("");
-  return line;
+  return std::exchange(line, std::string());
 }
 
 }  // namespace
 
 void EnterLines(int16_t& position, const MessageRecord& line_template) {
+  // What was typed ahead waits for the prompts after the typing.
+  const std::string typed_ahead = Session.StackedInput;
+  const std::string prompt = Session.PromptText;
   ShowRuler();
   std::string carried;
   for (;;) {
@@ -90,5 +99,7 @@ void EnterLines(int16_t& position, const MessageRecord& line_template) {
     }
     ++position;
   }
+  Session.StackedInput = typed_ahead;
+  Session.PromptText = prompt;
   RenumberLines();
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "messages/line_entry.h"
+#include "serial/comm_driver.h"
 #include "tests/messages/message_system_fixture.h"
 
 namespace {
@@ -274,6 +276,34 @@ TEST_F(MessageEditorTest, AHangUpWhileTypingDropsOnlyTheMessageBeingTyped) {
   EXPECT_THROW(MessageEditor(), std::runtime_error);
   EXPECT_FALSE(Recorder.carrier);
   ExpectSameRecords(MessageFileRecords(), MessageOf(1, 2, {"sent"}, false, kToday));
+}
+
+TEST_F(MessageEditorTest, AChatWhileALineIsTypedShowsTheLineAgain) {
+  // The sysop breaks in (F10) once "hel" is typed and ends the chat with
+  // Escape; what was typed ahead before the typing waits for the next prompt.
+  Session.StackedInput = ";later";
+  Session.PromptText = "Msg Command";
+  static uint8_t (*read_from_caller)() = nullptr;
+  static int characters_read = 0;
+  read_from_caller = Comm.ReadChar;
+  characters_read = 0;
+  Comm.ReadChar = [] {
+    const uint8_t c = read_from_caller();
+    if (++characters_read == 3) FeedLocalKeys("\x1b[21~hi\x1b");
+    return c;
+  };
+  FeedCallerInput("hello\r\r");
+  int16_t position = 0;
+  LocalOutput([&] { EnterLines(position, MessageRecord{}); });
+  EXPECT_EQ(StoredLines(), (Lines{"hello"}));
+  const std::string sent = TakeSent();
+  EXPECT_NE(sent.find("  1-hel\r\n\r\n Sysop initiated Chat Mode So, Listen UP!\r\n\r\nhi"),
+            std::string::npos)
+      << sent;
+  EXPECT_NE(sent.find(" Your saved input has been re-displayed for your convenience. \r\n\r\n  1-hello\r\n"),
+            std::string::npos);
+  EXPECT_EQ(Session.StackedInput, ";later");
+  EXPECT_EQ(Session.PromptText, "Msg Command");
 }
 
 }  // namespace
