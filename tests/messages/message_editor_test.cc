@@ -306,4 +306,22 @@ TEST_F(MessageEditorTest, AChatWhileALineIsTypedShowsTheLineAgain) {
   EXPECT_EQ(Session.PromptText, "Msg Command");
 }
 
+TEST_F(MessageEditorTest, TheColoursOfTheAddresseeTheRulerAndTheLines) {
+  Session.AnsiOn = true;
+  Type({"2\r", "hi\r", "\r", "s\r", "y\r", "q\r", "n\r"});
+  MessageEditor();
+  const std::string sent = TakeSent();
+  // ColourText writes the background too, SetForeground only the foreground.
+  const std::string normal = Esc("[0;37m"), highlight = Esc("[0;40;37;1m"),
+                    special = Esc("[0;40;36;1m"), input = Esc("[0;33;1m");
+  EXPECT_NE(sent.find(normal + "Message is addressed to: " + special + "Beta\r\n" + normal +
+                      "Enter text of message, Null line finishes, no lines aborts msg\r\n\r\n" + special +
+                      "    [" + std::string(70, '-') + "]\r\n" + normal + highlight + "  1-" + input +
+                      "hi\r\n" + highlight + "  2-" + input + "\r\n"),
+            std::string::npos)
+      << sent;
+  EXPECT_NE(sent.find(normal + "Date:   12 " + highlight + "  1 lines sent to: Beta\r\n" + normal),
+            std::string::npos);
+}
+
 }  // namespace
