@@ -18,9 +18,11 @@ bool FromKnownEmpire(const MessageRecord& record) {
 
 MessageRecord ReadMessage(MessageFile& file, LinesTaken taken) {
   MessageRecord record;
-  for (int16_t k = 1; !AtEnd(file); k = static_cast<int16_t>(k < kMaxMessageLines ? k + 1 : k)) {
+  int16_t position = 0;  // of the record in the message, counting dropped ones
+  while (!AtEnd(file)) {
     record = ReadMessageRecord(file);
-    if (taken == LinesTaken::All || FromKnownEmpire(record)) InsertLineAfter(record, k);
+    if (position < kMaxMessageLines) ++position;
+    if (taken == LinesTaken::All || FromKnownEmpire(record)) InsertLineAfter(record, position);
     if (record.LastLine) break;
   }
   return record;
