@@ -19,10 +19,13 @@ bool FromKnownEmpire(const MessageRecord& record) {
 MessageRecord ReadMessage(MessageFile& file, LinesTaken taken) {
   MessageRecord record;
   int16_t position = 0;  // of the record in the message, counting dropped ones
-  while (!AtEnd(file)) {
+  // A run of records without an end longer than a list holds (a damaged
+  // file) is taken as several messages, so that no record is lost.
+  int16_t held = 0;
+  while (!AtEnd(file) && held < kMaxMessageLines) {
     record = ReadMessageRecord(file);
     if (position < kMaxMessageLines) ++position;
-    if (taken == LinesTaken::All || FromKnownEmpire(record)) InsertLineAfter(record, position);
+    if ((taken == LinesTaken::All || FromKnownEmpire(record)) && InsertLineAfter(record, position)) ++held;
     if (record.LastLine) break;
   }
   return record;
