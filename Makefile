@@ -2,9 +2,12 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 SANBUILD := build-san
+FUZZBUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cc)))
 DEMO := demo
 
-.PHONY: all deps build build-san test bench play clean
+.PHONY: all deps build build-san test faults fuzz bench play clean
 
 all: build
 
@@ -24,6 +27,28 @@ test: build build-san
 	UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS)
 
+# Every fault point of dailyexec on the largest game, and 400 random kills;
+# `make test` runs a sample of them.
+faults: build
+	KORVANE_FAULTS=full $(BUILD)/bin/fault_tests
+
+# Each fuzz target for FUZZ_SECONDS with libFuzzer (clang), starting from the
+# checked-in corpus; what it finds new goes to build-fuzz/corpus/, a crashing
+# input to build-fuzz/crash-*. (The paths are absolute: the file readers'
+# targets work in a directory of their own.)
+fuzz: deps
+	cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKORVANE_FUZZ=ON >/dev/null
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZBUILD)/corpus/$$t; \
+	  echo "== $$t, $(FUZZ_SECONDS) s"; \
+	  out=$$($(FUZZBUILD)/bin/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	    -artifact_prefix=$(CURDIR)/$(FUZZBUILD)/ \
+	    $(CURDIR)/$(FUZZBUILD)/corpus/$$t $(CURDIR)/tests/fuzz/corpus/$$t 2>&1); rc=$$?; \
+	  echo "$$out" | grep -aE "^stat::(number_of_executed_units|new_units_added)|ERROR|SUMMARY|Done"; \
+	  [ $$rc -eq 0 ] || exit 1; \
+	done
+
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
 
@@ -31,4 +56,4 @@ play: build
 	scripts/make-demo.sh $(DEMO) $(BUILD)/bin
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(DEMO)
+	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(DEMO)

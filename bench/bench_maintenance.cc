@@ -16,16 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/programs/game_fixture.h"
+#include "tests/programs/largest_game.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr int kPlanets = 200;
-constexpr int kEmpires = 100;
-constexpr int kOrders = 20000;
-constexpr int kMessageLines = 10000;
 constexpr int kRuns = 7;
 constexpr double kTimeGoalMs = 50;
 constexpr double kMemoryGoalMb = 8;
@@ -35,77 +31,6 @@ constexpr const char* kBuildNote = "  (a debug or sanitizer build: the goals app
 #else
 constexpr const char* kBuildNote = "";
 #endif
-
-GameSection LargestGameSection() {
-  GameSection section = SmallGameSection();
-  SetSectionValue(section, "Planets", std::to_string(kPlanets));
-  SetSectionValue(section, "Empires", std::to_string(kEmpires));
-  SetSectionValue(section, "MapSize", "20");
-  SetSectionValue(section, "PlanForWin", std::to_string(kPlanets));
-  return section;
-}
-
-// Every empire in play with two planets of a few hundred ships (so plague
-// draws happen), fleets of up to 200 ships to any planet arriving within ten
-// days (about a tenth of them tonight, most of them in battle), messages of
-// one to five lines of which a fifth are deleted.
-void FillGame(const ScratchDirectory& dir) {
-  std::mt19937 random(12345);
-  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-
-  std::vector<EmpireRecord> empires = ReadRecords<EmpireRecord>(dir.PathOf("korvae.dat"));
-  for (EmpireRecord& empire : empires) {
-    empire.Name = "Empire " + std::to_string(empire.EmpireNumber);
-    empire.PlayerName = "Player " + std::to_string(empire.EmpireNumber);
-    empire.SlotFree = false;
-    empire.LastDayOn = 1;
-    empire.DayJoined = 1;
-  }
-  WriteRecords(dir.PathOf("korvae.dat"), empires);
-
-  std::vector<PlanetRecord> planets = ReadRecords<PlanetRecord>(dir.PathOf("korvap.dat"));
-  for (size_t k = 0; k < planets.size(); ++k) {
-    planets[k].Owner = static_cast<int16_t>(k / 2 + 1);
-    planets[k].Unowned = false;
-    planets[k].Ships = static_cast<int16_t>(100 + below(400));
-  }
-  WriteRecords(dir.PathOf("korvap.dat"), planets);
-
-  std::vector<OrderRecord> orders(kOrders);
-  for (OrderRecord& order : orders) {
-    order.FleetOwner = static_cast<int16_t>(below(kEmpires) + 1);
-    order.From = PlanetIdOf(2 * order.FleetOwner);
-    order.To = PlanetIdOf(below(kPlanets) + 1);
-    order.FleetShips = static_cast<int16_t>(below(200) + 1);
-    order.DaysLeft = static_cast<int16_t>(below(10) + 1);
-    order.TravelDays = 10;
-  }
-  WriteRecords(dir.PathOf("korvao.dat"), orders);
-
-  std::vector<MessageRecord> lines;
-  while (lines.size() < kMessageLines) {
-    const int length = std::min<int>(below(5) + 1, kMessageLines - static_cast<int>(lines.size()));
-    const bool deleted = below(5) == 0;
-    for (int k = 0; k < length; ++k) {
-      MessageRecord line;
-      line.Sender = static_cast<int16_t>(below(kEmpires) + 1);
-      line.Receiver = static_cast<int16_t>(below(kEmpires) + 1);
-      line.Day = 1;
-      line.FirstLine = k == 0;
-      line.LastLine = k == length - 1;
-      line.Deleted = deleted;
-      line.Text = std::string(40 + below(35), 'm');
-      lines.push_back(line);
-    }
-  }
-  WriteRecords(dir.PathOf("korvam.dat"), lines);
-  WriteGameDay(dir, 1, DateFromToday(-1));
-}
-
-void Restore(const ScratchDirectory& dir, const DirectoryFiles& contents) {
-  for (const std::string& name : ListDirectory(dir.path)) unlink(dir.PathOf(name).c_str());
-  for (const auto& [name, bytes] : contents) WriteFixture(dir.PathOf(name), bytes);
-}
 
 struct Measured {
   double wall_ms = 0;
@@ -186,7 +111,7 @@ bool Measure(const ScratchDirectory& dir, const DirectoryFiles& prepared, bool (
   std::vector<double> times;
   summary.peak_mb = 0;
   for (int run = 0; run < kRuns; ++run) {
-    Restore(dir, prepared);
+    RestoreFiles(dir, prepared);
     Measured m = RunDailyexec(dir);
     if (m.exit_code != 0 || !check(dir)) return false;
     times.push_back(m.wall_ms);
@@ -212,13 +137,11 @@ bool NothingDone(const ScratchDirectory& dir) {
 int main(int argc, char* argv[]) {
   if (argc == 3 && std::string(argv[1]) == "--measure-child") return MeasureChild(argv[2]);
   ScratchDirectory dir;
-  WriteCallFiles(dir, ParameterFileText(LargestGameSection()));
-  ProgramRun init = CreateGame(dir);
+  ProgramRun init = CreateLargestGame(dir);
   if (init.exit_code != 0) {
     std::fprintf(stderr, "bench_maintenance: gameinit failed: %s%s\n", init.out.c_str(), init.err.c_str());
     return 1;
   }
-  FillGame(dir);
   const DirectoryFiles due = FilesOf(dir);
   DirectoryFiles not_due = due;
   not_due["korvadat.txt"] = "1\r\n" + DateFromToday(0) + "\r\n";
@@ -229,7 +152,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   std::printf("bench_maintenance: %d planets, %d empires, %d orders in flight, %d message lines\n",
-              kPlanets, kEmpires, kOrders, kMessageLines);
+              kLargestPlanets, kLargestEmpires, kLargestOrders, kLargestMessageLines);
   std::printf("  maintenance run:      wall %6.2f ms (median of %d, best %.2f), peak memory %5.2f MB"
               "  [goal < %.0f ms, < %.0f MB: %s]\n",
               run.median_ms, kRuns, run.min_ms, run.peak_mb, kTimeGoalMs, kMemoryGoalMb,

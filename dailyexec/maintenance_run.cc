@@ -7,6 +7,7 @@
 #include "door/text_format.h"
 #include "messages/message_file.h"
 #include "model/data_base.h"
+#include "model/game_change.h"
 #include "model/game_day.h"
 #include "model/game_parameters.h"
 #include "model/orders_file.h"
@@ -69,7 +70,11 @@ void WriteStandingsBulletin() {
   Progress(" Writing standings to file...");
 }
 
+// The whole day is one game change: stopped at any point before its end (a
+// kill, a file error, a power cut), the game is as before the run and the
+// next run processes the day; the day's files appear together at the commit.
 void AdvanceOneDay() {
+  BeginGameChange();
   PrintLine("");
   PrintLine(" You are the first player on today, " + DateText());
   PrintLine(" Daily Maintenance Program now being run....");
@@ -92,6 +97,7 @@ void AdvanceOneDay() {
   WriteStandingsBulletin();
   Progress(" Purging deleted messages...");
   PurgeDeletedMessages();
+  CommitGameChange();
   Progress(" Thank you for your patience... Good Luck, and Enjoy!");
 }
 

@@ -7,6 +7,7 @@
 #include "door/supervision.h"
 #include "door/terminal_output.h"
 #include "platform/console.h"
+#include "platform/end_signals.h"
 #include "serial/comm_driver.h"
 
 namespace {
@@ -119,7 +120,9 @@ bool ReadAnswerLine(bool allow_default) {
 
 }  // namespace
 
-bool NoLocalKeyboard() { return ConsoleKeyFd() < 0; }
+// Told to end by SIGHUP or SIGTERM, the program waits for no key: the sysop's
+// console counts as gone, and a local call ends as a lost caller does.
+bool NoLocalKeyboard() { return ConsoleKeyFd() < 0 || EndSignalled(); }
 
 int WaitForTypedCharacter() { return WaitForCharacter(AcceptedCharacterOnly); }
 
@@ -127,11 +130,12 @@ void WaitForInput(bool only_local) {
   bool caller = !only_local && !Settings.LocalMode;
   if (caller && Comm.Flush) Comm.Flush();
   ConsoleFlush();
-  struct pollfd sources[2] = {
+  struct pollfd sources[3] = {
       {ConsoleKeyFd(), POLLIN, 0},
       {caller && Comm.InputFd ? Comm.InputFd() : -1, POLLIN, 0},
+      {EndSignalFd(), POLLIN, 0},
   };
-  poll(sources, 2, kWakeUpMilliseconds);
+  poll(sources, 3, kWakeUpMilliseconds);
 }
 
 void ReadLine() {

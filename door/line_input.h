@@ -47,7 +47,8 @@ void SkipToAnswer(std::string& text);
 // loop can test the carrier at every wake-up. Sends pending output first.
 void WaitForInput(bool only_local = false);
 // No key can come from the local keyboard any more: it has reached its end,
-// or there is none. In local mode nobody is left to answer then.
+// there is none, or SIGHUP or SIGTERM told the program to end. In local mode
+// nobody is left to answer then.
 bool NoLocalKeyboard();
 
 // A plain line from the local keyboard, up to 255 characters, echoed on the

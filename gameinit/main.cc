@@ -3,6 +3,7 @@
 // nothing and talks only to the local console.
 #include "gameinit/galaxy_creation.h"
 #include "model/file_names.h"
+#include "model/game_change.h"
 #include "model/game_day.h"
 #include "model/game_directory.h"
 #include "model/game_model_setup.h"
@@ -17,7 +18,10 @@ int main(int argc, char* argv[]) {
   ReadDoorSettings(argc, argv);
   ReadGameParameters();
   HoldGameDirectory(false);
+  // The new game replaces the old one whole, or not at all.
+  BeginGameChange();
   CreateGameDayFile();
   CreateGalaxy();
+  CommitGameChange();
   ExitProgram(0);
 }

@@ -27,6 +27,7 @@ void StartCallerProgram(int argc, char* argv[]) {
   // A caller who leaves before the loads ends the program through the
   // abnormal exit, which writes no data base that was not loaded.
   HoldGameDirectory(!Settings.LocalMode);
+  ReadGameDay();  // again: holding the game may have completed a change to it
   LoadEmpires();
   LoadPlanets();
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "model/game_change.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 
@@ -9,10 +10,14 @@ void RotateFiles(const std::string& current, const std::string& fresh, const std
   // Checked before the first rename, so a failure leaves the current file.
   if (!FileExists(fresh)) FatalFileError(fresh, "rename", ENOENT);
   if (!FileExists(current)) FatalFileError(current, "rename", ENOENT);
+  // The three renames are one change: never seen half done.
+  const bool own_change = !GameChangeOpen();
+  if (own_change) BeginGameChange();
   if (FileExists(old)) RemoveFileIfPresent(old);
   RenameFile(current, old);
   RenameFile(fresh, current);
   RenameFile(old, fresh);
+  if (own_change) CommitGameChange();
 }
 
 // The states an interrupted rotation can leave, with A the contents before

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/console_curses.h"
 #include "platform/console_keyboard.h"
+#include "platform/end_signals.h"
 #include "platform/console_text_window.h"
 #include "platform/program_exit.h"
 
@@ -123,6 +124,9 @@ int OpenLocalLog() {
 }  // namespace
 
 void ConsoleOpen(bool allow_screen) {
+  // Ended by SIGHUP or SIGTERM, a program still gives the terminal back as it
+  // found it and leaves the game whole: it ends its own way.
+  InstallEndSignals();
   bool screen = allow_screen && SameTerminal(STDIN_FILENO, STDOUT_FILENO);
   Reset(screen ? ConsoleMode::Screen : ConsoleMode::Plain, STDIN_FILENO, STDOUT_FILENO);
 }

@@ -213,8 +213,8 @@ void ShowLastLines(const TextScreen& screen) {
 }
 
 // ncurses catches SIGINT and SIGTERM while they are left at their default;
-// those belong to the serial layer (the caller's line going down), so they
-// are held away from it while it starts.
+// SIGTERM belongs to the program's own end (end_signals.h) and SIGINT to the
+// serial layer, so they are held away from it while it starts.
 SCREEN* NewTerminal() {
   constexpr int kNotOurs[] = {SIGINT, SIGTERM};
   struct sigaction previous[std::size(kNotOurs)];

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/console_keys.h"
+#include "platform/end_signals.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ ByteRead ReadByte(KeyboardReader& k, int timeout_ms, void (*interrupted)()) {
     if (ready < 0) {
       if (errno != EINTR) break;
       if (interrupted) interrupted();
+      // Told to end: no key is waited for any more.
+      if (EndSignalled()) return ByteRead::Timeout;
       continue;
     }
     if (ready == 0) return ByteRead::Timeout;

@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
+#include "platform/file_change.h"
 #include "platform/program_exit.h"
 
 namespace {
@@ -77,7 +79,19 @@ mode_t ModeForReplacement(const std::string& path) {
   return 0666 & ~mask;
 }
 
+// The open change's version of the file, or nullptr when the disk has it.
+const StagedFile* Staged(const std::string& name) {
+  return FileChangeOpen() ? StagedVersion(WritePath(name)) : nullptr;
+}
+
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string WritePath(const std::string& name) { return WriteTarget(ResolveFileName(name)); }
 
 std::string ResolveFileName(const std::string& name) {
   if (name.empty() || PathExists(name)) return name;
@@ -109,6 +123,7 @@ std::string ResolveFileName(const std::string& name) {
 
 bool FileExists(const std::string& name) {
   if (name.empty()) return false;
+  if (const StagedFile* staged = Staged(name)) return staged->present;
   int fd = open(ResolveFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     // A directory opens here but is no file to read, as on DOS.
@@ -121,14 +136,23 @@ bool FileExists(const std::string& name) {
 }
 
 int64_t FileSize(const std::string& name) {
-  std::string path = ResolveFileName(name);
+  const StagedFile* staged = Staged(name);
+  if (staged && !staged->present) FatalFileError(name, "examine", ENOENT);
+  std::string path = staged ? staged->temporary : ResolveFileName(name);
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) FatalFileError(name, "examine", errno);
   return static_cast<int64_t>(info.st_size);
 }
 
 Bytes ReadWholeFile(const std::string& name) {
-  std::string path = ResolveFileName(name);
+  if (const StagedFile* staged = Staged(name)) {
+    if (!staged->present) FatalFileError(name, "open", ENOENT);
+    return ReadWholePath(staged->temporary, name);
+  }
+  return ReadWholePath(ResolveFileName(name), name);
+}
+
+Bytes ReadWholePath(const std::string& path, const std::string& name) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) FatalFileError(name, "open", errno);
   Bytes contents;
@@ -149,47 +173,97 @@ Bytes ReadWholeFile(const std::string& name) {
 }
 
 void WriteWholeFile(const std::string& name, const Bytes& contents) {
+  if (FileChangeOpen()) {
+    StageWrite(WritePath(name), contents, name);
+    return;
+  }
   FileFailure failure = TryWriteWholeFile(name, contents);
   if (failure.errno_value != 0) FatalFileError(name, failure.operation, failure.errno_value);
 }
 
-FileFailure TryWriteWholeFile(const std::string& name, const Bytes& contents) {
-  std::string path = WriteTarget(ResolveFileName(name));
-  std::string temporary = path + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
+FileFailure WriteTemporary(const std::string& path, const Bytes& contents, std::string* temporary,
+                           bool sync) {
+  *temporary = path + kTemporaryMark + "XXXXXX";
+  int fd = mkstemp(temporary->data());
   if (fd < 0) return {"create", errno};
   fchmod(fd, ModeForReplacement(path));
   int err = WriteAllOrError(fd, contents);
   // On disk before the rename, so a power cut leaves the old file or the new
   // one, never an empty one.
-  if (err == 0 && fdatasync(fd) != 0) err = errno;
+  if (err == 0 && sync && fdatasync(fd) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
-    unlink(temporary.c_str());
+    unlink(temporary->c_str());
     return {"write", err};
-  }
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    err = errno;
-    unlink(temporary.c_str());
-    return {"replace", err};
   }
   return {};
 }
 
+int SyncFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = fdatasync(fd) == 0 ? 0 : errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  return err;
+}
+
+int SyncDirectoryOf(const std::string& path) {
+  int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = fsync(fd) == 0 ? 0 : errno;
+  close(fd);
+  return err;
+}
+
+// Written directly, whether a change is open or not: the files the user
+// names (a map) are no part of the game.
+FileFailure TryWriteWholeFile(const std::string& name, const Bytes& contents) {
+  std::string path = WritePath(name);
+  std::string temporary;
+  if (FileFailure failure = WriteTemporary(path, contents, &temporary); failure.errno_value != 0) {
+    return failure;
+  }
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    unlink(temporary.c_str());
+    return {"replace", err};
+  }
+  if (int err = SyncDirectoryOf(path)) return {"sync the folder of", err};
+  return {};
+}
+
 void AppendToFile(const std::string& name, const Bytes& contents) {
-  int fd = open(ResolveFileName(name).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (FileChangeOpen()) {
+    if (!FileExists(name)) FatalFileError(name, "open", ENOENT);
+    StageAppend(WritePath(name), contents, name);
+    return;
+  }
+  AppendToPath(ResolveFileName(name), contents, name);
+}
+
+void AppendToPath(const std::string& path, const Bytes& contents, const std::string& name) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) FatalFileError(name, "open", errno);
   WriteAll(fd, contents, name, "append to");
   if (close(fd) != 0) FatalFileError(name, "append to", errno);
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
+  if (FileChangeOpen()) {
+    if (!FileExists(from)) FatalFileError(from, "rename to \"" + to + "\"", ENOENT);
+    StageRename(WritePath(from), WritePath(to), from);
+    return;
+  }
   if (rename(ResolveFileName(from).c_str(), ResolveFileName(to).c_str()) != 0) {
     FatalFileError(from, "rename to \"" + to + "\"", errno);
   }
 }
 
 void RemoveFileIfPresent(const std::string& name) {
+  if (FileChangeOpen()) {
+    StageRemoval(WritePath(name));
+    return;
+  }
   if (unlink(ResolveFileName(name).c_str()) != 0 && errno != ENOENT) {
     FatalFileError(name, "remove", errno);
   }

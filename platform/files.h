@@ -48,3 +48,36 @@ void RenameFile(const std::string& from, const std::string& to);
 
 // Removes a file when it exists; fatal only on a real failure.
 void RemoveFileIfPresent(const std::string& name);
+
+// While a change of several files is open (file_change.h), the writes above
+// are held in memory until it commits, and the reads see them.
+
+// What a temporary file carries between the name it replaces and six
+// characters of its own: "korvae.dat.kvtmp-Ab3xQ9".
+inline constexpr const char* kTemporaryMark = ".kvtmp-";
+
+// The path a write of `name` changes: the name resolved, and a symbolic link
+// followed to what it points at.
+std::string WritePath(const std::string& name);
+
+// Writes the contents under a new temporary name beside path (which it
+// returns in *temporary), with the permissions the file at path has, synced
+// unless the caller syncs it later (SyncFile). On failure the temporary is
+// gone.
+FileFailure WriteTemporary(const std::string& path, const Bytes& contents, std::string* temporary,
+                           bool sync = true);
+
+// Puts a written file's data on disk; 0 or the errno of the failure.
+int SyncFile(const std::string& path);
+
+// The folder that holds path ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
+// Reads the file at path whole, or appends to it; a failure is a fatal file
+// error on `name`.
+Bytes ReadWholePath(const std::string& path, const std::string& name);
+void AppendToPath(const std::string& path, const Bytes& contents, const std::string& name);
+
+// Syncs the directory that holds path, so that renames in it survive a power
+// cut; 0 or the errno of the failure.
+int SyncDirectoryOf(const std::string& path);

@@ -11,7 +11,7 @@
 
 #include "serial/caller_signals.h"
 #include "serial/comm_driver.h"
-#include "serial/descriptors.h"
+#include "platform/descriptors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "serial/socket_connect.h"
 
-#include "serial/descriptors.h"
+#include "platform/descriptors.h"
 
 #include <fcntl.h>
 #include <netdb.h>

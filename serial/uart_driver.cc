@@ -12,7 +12,7 @@
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "serial/caller_link.h"
-#include "serial/descriptors.h"
+#include "platform/descriptors.h"
 #include "serial/key_filter.h"
 #include "serial/raw_modes.h"
 #include "serial/uart_ring.h"

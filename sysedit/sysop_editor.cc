@@ -11,6 +11,7 @@
 #include "door/terminal_output.h"
 #include "model/data_base.h"
 #include "model/file_names.h"
+#include "model/game_change.h"
 #include "model/game_day.h"
 #include "model/game_directory.h"
 #include "model/game_hooks.h"
@@ -93,14 +94,19 @@ void SaveMovedPlanetOrder() {
   if (PlanetOrderChanged()) SavePlanetOrder();
 }
 
+// The data bases and the planet list are saved as one change.
 void SaveEdits() {
+  BeginGameChange();
   SaveEmpires();
   SavePlanets();
   SaveMovedPlanetOrder();
+  CommitGameChange();
 }
 
-// The eject key (or the end of the keyboard) saves the data bases too.
+// The eject key (or the end of the keyboard, or SIGHUP or SIGTERM) saves the
+// data bases too, in one change with the planet list.
 [[noreturn]] void AbnormalExitWithPlanetOrder() {
+  BeginGameChange();
   SaveMovedPlanetOrder();
   GameAbnormalExit();
 }

@@ -5,16 +5,21 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "model/game_directory.h"
 #include "platform/clock_text.h"
+#include "platform/game_lock.h"
 #include "tests/harness/listening_socket.h"
 #include "tests/programs/game_fixture.h"
 
@@ -449,9 +454,45 @@ TEST_F(DailyexecTest, AnotherNodeHoldingTheGameMeansNothingIsDone) {
   RunMaintenance(2);
 }
 
+// Sysops delete korvane.lck as a stale file while a program holds it: the
+// next program still finds the game held, and waits, and says so.
+TEST_F(DailyexecTest, ALockFileDeletedWhileHeldStillKeepsTheNextProgramOut) {
+  CreatePlayedGame();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    char held = chdir(dir.path.c_str()) == 0 && AcquireGameLock(0) ? 'y' : 'n';
+    (void)!write(ready[1], &held, 1);
+    pause();
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 'y');
+  ASSERT_EQ(unlink(dir.PathOf("korvane.lck").c_str()), 0);
+  const auto before = Snapshot(dir);
+
+  const auto start = std::chrono::steady_clock::now();
+  ProgramRun busy = Run();
+
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(kGameLockWaitSeconds));
+  EXPECT_EQ(busy.exit_code, 0);
+  EXPECT_EQ(busy.out, CrLfLines({"", " This game is in use on another node right now.",
+                                 " Please try again in a few minutes.", ""}));
+  EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "korvane.lck ");
+
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  RunMaintenance(2);
+}
+
 // The results file is opened, then the orders file, before the orders pass is
-// announced.
-TEST_F(DailyexecTest, AFileErrorEndsTheRunWhereItHappens) {
+// announced. The run ends there and leaves the game exactly as it was: once
+// the file is back, the next run processes the day.
+TEST_F(DailyexecTest, AFileErrorEndsTheRunAndLeavesTheGameAsItWas) {
   CreatePlayedGame();
   const auto played = Snapshot(dir);
   for (const char* missing : {"korvar.dat", "korvao.dat"}) {
@@ -467,18 +508,19 @@ TEST_F(DailyexecTest, AFileErrorEndsTheRunWhereItHappens) {
     ASSERT_NE(run.out.find(kDay), std::string::npos) << run.out;
     EXPECT_EQ(run.out.substr(run.out.find(kDay) + kDay.size()),
               "File error: cannot open \"" + std::string(missing) + "\": No such file or directory\r\n");
-    // The day was begun; nothing after the failure happened.
-    EXPECT_EQ(ReadFileText(dir.PathOf("korvadat.txt")).substr(0, 3), "2\r\n");
-    EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "korvadat.txt ");
+    EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "");
+
+    WriteFixture(dir.PathOf(missing), played.at(missing).bytes);
+    RunMaintenance(2);
   }
 }
 
 // The bulletin is created after the saves: one that cannot be created ends
-// the run there, with the day's data bases saved.
+// the run there, and nothing of the day is kept.
 TEST_F(DailyexecTest, ABulletinThatCannotBeCreatedEndsTheRunAfterTheSaves) {
   SetSectionValue(section, "RankOverride", "nowhere/ranks.txt");
   CreatePlayedGame();
-  const std::string planets = ReadFileText(dir.PathOf("korvap.dat"));
+  const auto before = Snapshot(dir);
 
   ProgramRun run = Run();
 
@@ -487,8 +529,7 @@ TEST_F(DailyexecTest, ABulletinThatCannotBeCreatedEndsTheRunAfterTheSaves) {
   ASSERT_NE(run.out.find(kSaved), std::string::npos) << run.out;
   EXPECT_EQ(run.out.substr(run.out.find(kSaved) + kSaved.size()),
             "File error: cannot create \"NOWHERE/RANKS.TXT\": No such file or directory\r\n");
-  EXPECT_NE(ReadFileText(dir.PathOf("korvap.dat")), planets);
-  EXPECT_EQ(ReadRecords<OrderRecord>(dir.PathOf("korvao.dat")).size(), 3u);
+  EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "");
 }
 
 // A caller on a socket (the modem family connecting to a Unix-domain socket):

@@ -4,6 +4,8 @@
 // programs that work on a running game.
 #pragma once
 
+#include <unistd.h>
+
 #include <ctime>
 #include <map>
 #include <string>
@@ -63,6 +65,12 @@ inline DirectoryFiles FilesOf(const ScratchDirectory& dir) {
   DirectoryFiles files;
   for (const std::string& name : ListDirectory(dir.path)) files[name] = ReadFileText(dir.PathOf(name));
   return files;
+}
+
+// The directory holds exactly these files again.
+inline void RestoreFiles(const ScratchDirectory& dir, const DirectoryFiles& files) {
+  for (const std::string& name : ListDirectory(dir.path)) unlink(dir.PathOf(name).c_str());
+  for (const auto& [name, bytes] : files) WriteFixture(dir.PathOf(name), bytes);
 }
 
 template <typename Record>

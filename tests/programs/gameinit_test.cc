@@ -386,10 +386,9 @@ TEST_F(GameinitTest, FileThatCannotBeCreatedEndsTheRun) {
       LinesBeforeTheBulletin();
   expected += "File error: cannot create \"no-such-dir/ranks.txt\": No such file or directory\r\n";
   EXPECT_EQ(run.out, expected);
+  // The new game is written whole or not at all.
   EXPECT_EQ(ListDirectory(dir.path),
-            (std::vector<std::string>{"KorvaPrm.Txt", "korvadat.txt", "korvae.dat", "korvam.dat",
-                                      "korvam.dnw", "korvane.lck", "korvao.dat", "korvao.dnw", "korvar.dat",
-                                      "korvar.dnw", "user.inf"}));
+            (std::vector<std::string>{"KorvaPrm.Txt", "korvane.lck", "user.inf"}));
 }
 
 // A setting that cannot be used stops the program before any game file is

@@ -1,4 +1,4 @@
-#include "serial/descriptors.h"
+#include "platform/descriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>

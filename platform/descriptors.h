@@ -1,4 +1,4 @@
-// Descriptors the serial layer opens for itself must not take the numbers of
+// Descriptors the program opens for itself must not take the numbers of
 // standard input, output or error when the BBS left those closed: the next
 // code to use "standard input" would read the caller's socket or our pipe.
 #pragma once

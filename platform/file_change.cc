@@ -1,0 +1,311 @@
+#include "platform/file_change.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/program_exit.h"
+
+namespace {
+
+struct OpenChange {
+  bool open = false;
+  std::string journal;
+  std::map<std::string, StagedFile> files;  // by the path written
+};
+
+OpenChange change;
+
+void ForgetTemporary(const StagedFile& staged) {
+  if (!staged.temporary.empty()) unlink(staged.temporary.c_str());
+}
+
+// Whatever ends the program before the commit, its temporaries go with it.
+void RemoveUncommitted() {
+  for (const auto& entry : change.files) ForgetTemporary(entry.second);
+  change = OpenChange{};
+}
+
+// The change's entry for path, its earlier temporary removed.
+StagedFile& FreshEntry(const std::string& path) {
+  StagedFile& staged = change.files[path];
+  ForgetTemporary(staged);
+  staged = StagedFile{};
+  return staged;
+}
+
+// A temporary beside `to` that is a second link of the file at `from`; false
+// where the file system links no files.
+bool LinkTemporary(const std::string& from, const std::string& to, std::string* temporary) {
+  *temporary = to + kTemporaryMark + "XXXXXX";
+  int fd = mkstemp(temporary->data());
+  if (fd < 0) return false;
+  close(fd);
+  unlink(temporary->c_str());
+  return link(from.c_str(), temporary->c_str()) == 0;
+}
+
+// The journal: a heading, then per file either "put", the temporary and the
+// file it replaces, or "remove" and the file, then "end"; every field ends in
+// a NUL byte, which no path holds.
+constexpr const char* kJournalHeading = "korvane change 1";
+
+struct Journal {
+  std::vector<std::pair<std::string, std::string>> puts;  // temporary, target
+  std::vector<std::string> removals;
+};
+
+void AddField(Bytes& bytes, const std::string& field) {
+  bytes.insert(bytes.end(), field.begin(), field.end());
+  bytes.push_back(0);
+}
+
+Bytes EncodeJournal(const Journal& journal) {
+  Bytes bytes;
+  AddField(bytes, kJournalHeading);
+  for (const auto& [temporary, target] : journal.puts) {
+    AddField(bytes, "put");
+    AddField(bytes, temporary);
+    AddField(bytes, target);
+  }
+  for (const std::string& target : journal.removals) {
+    AddField(bytes, "remove");
+    AddField(bytes, target);
+  }
+  AddField(bytes, "end");
+  return bytes;
+}
+
+// False when the journal is not one whole journal.
+bool DecodeJournal(const Bytes& bytes, Journal* journal) {
+  std::vector<std::string> fields;
+  std::string field;
+  for (uint8_t c : bytes) {
+    if (c == 0) {
+      fields.push_back(std::move(field));
+      field.clear();
+    } else {
+      field.push_back(static_cast<char>(c));
+    }
+  }
+  if (!field.empty() || fields.size() < 2 || fields.front() != kJournalHeading ||
+      fields.back() != "end") {
+    return false;
+  }
+  for (size_t k = 1; k + 1 < fields.size();) {
+    if (fields[k] == "put" && k + 3 < fields.size()) {
+      journal->puts.emplace_back(fields[k + 1], fields[k + 2]);
+      k += 3;
+    } else if (fields[k] == "remove" && k + 2 < fields.size()) {
+      journal->removals.push_back(fields[k + 1]);
+      k += 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void SyncOrFail(const std::string& path) {
+  if (int err = SyncDirectoryOf(path)) FatalFileError(path, "sync the folder of", err);
+}
+
+// Every step may have been done already by an earlier attempt: a temporary
+// that is gone was renamed, a file to remove that is gone was removed.
+void ApplyJournal(const Journal& journal, const std::string& journal_path) {
+  std::set<std::string> changed{journal_path};
+  for (const auto& [temporary, target] : journal.puts) {
+    if (rename(temporary.c_str(), target.c_str()) != 0 && errno != ENOENT) {
+      FatalFileError(target, "replace", errno);
+    }
+    changed.insert(target);
+  }
+  for (const std::string& target : journal.removals) {
+    if (unlink(target.c_str()) != 0 && errno != ENOENT) FatalFileError(target, "remove", errno);
+    changed.insert(target);
+  }
+  std::set<std::string> folders;
+  for (const std::string& path : changed) {
+    size_t slash = path.rfind('/');
+    if (folders.insert(slash == std::string::npos ? "" : path.substr(0, slash)).second) {
+      SyncOrFail(path);
+    }
+  }
+  if (unlink(journal_path.c_str()) != 0 && errno != ENOENT) {
+    FatalFileError(journal_path, "remove", errno);
+  }
+  // Gone for good before anything else is written: a journal that came back
+  // after a power cut would be applied again over newer files.
+  SyncOrFail(journal_path);
+}
+
+// The journal of the change: every temporary synced, with its folder (so
+// that its name survives too); on a failure the temporaries are removed.
+Journal SyncStagedFiles(const OpenChange& committing) {
+  Journal journal;
+  std::set<std::string> folders{FolderOf(committing.journal)};
+  for (const auto& [path, staged] : committing.files) {
+    if (!staged.present) {
+      journal.removals.push_back(path);
+      continue;
+    }
+    journal.puts.emplace_back(staged.temporary, path);
+    int err = SyncFile(staged.temporary);
+    if (err == 0 && folders.insert(FolderOf(path)).second) err = SyncDirectoryOf(path);
+    if (err != 0) {
+      for (const auto& entry : committing.files) ForgetTemporary(entry.second);
+      FatalFileError(path, "write", err);
+    }
+  }
+  return journal;
+}
+
+bool IsTemporaryTail(const std::string& tail, size_t length) {
+  if (tail.size() != length) return false;
+  for (char c : tail) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+constexpr size_t kTemporaryTail = 6;  // the characters mkstemp fills in
+
+}  // namespace
+
+void BeginFileChange(const std::string& journal) {
+  static bool cleanup_registered = false;
+  if (!cleanup_registered) {
+    RegisterCleanup(RemoveUncommitted);
+    cleanup_registered = true;
+  }
+  change = OpenChange{true, WritePath(journal), {}};
+}
+
+bool FileChangeOpen() { return change.open; }
+
+void DropFileChange() { RemoveUncommitted(); }
+
+void CommitFileChange() {
+  OpenChange committing = std::move(change);
+  change = OpenChange{};  // from here on the files are read from the disk
+  if (!committing.open || committing.files.empty()) return;
+  Journal journal = SyncStagedFiles(committing);
+  std::string temporary;
+  FileFailure failure = WriteTemporary(committing.journal, EncodeJournal(journal), &temporary);
+  if (failure.errno_value == 0 && rename(temporary.c_str(), committing.journal.c_str()) != 0) {
+    failure = {"replace", errno};
+    unlink(temporary.c_str());
+  }
+  if (failure.errno_value != 0) {
+    for (const auto& entry : committing.files) ForgetTemporary(entry.second);
+    FatalFileError(committing.journal, failure.operation, failure.errno_value);
+  }
+  // Committed: the journal is in place. Made durable, then carried out.
+  SyncOrFail(committing.journal);
+  ApplyJournal(journal, committing.journal);
+}
+
+bool CompleteFileChange(const std::string& journal_name) {
+  const std::string path = WritePath(journal_name);
+  if (access(path.c_str(), F_OK) != 0) return false;
+  Journal journal;
+  if (!DecodeJournal(ReadWholeFile(path), &journal)) {
+    // Never committed whole (a journal is renamed into place complete), so
+    // it names nothing to finish.
+    if (unlink(path.c_str()) != 0) FatalFileError(path, "remove", errno);
+    return false;
+  }
+  ApplyJournal(journal, path);
+  return true;
+}
+
+namespace {
+
+// Removes the entries of the folder that are temporaries, of `base` alone
+// when it is not empty.
+void RemoveTemporaries(const std::string& folder, const std::string& base) {
+  const std::string dir = folder == "." ? "" : folder + "/";
+  DIR* listing = opendir(folder.c_str());
+  if (!listing) return;
+  std::vector<std::string> stale;
+  while (struct dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0 || (!base.empty() && name.substr(0, mark) != base)) {
+      continue;
+    }
+    if (IsTemporaryTail(name.substr(mark + std::strlen(kTemporaryMark)), kTemporaryTail)) {
+      stale.push_back(dir + name);
+    }
+  }
+  closedir(listing);
+  for (const std::string& path : stale) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) FatalFileError(path, "remove", errno);
+  }
+}
+
+}  // namespace
+
+void RemoveTemporariesOf(const std::string& file) {
+  const std::string path = WritePath(file);
+  const size_t slash = path.rfind('/');
+  RemoveTemporaries(FolderOf(path), slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+void RemoveTemporariesIn(const std::string& folder) { RemoveTemporaries(folder, ""); }
+
+const StagedFile* StagedVersion(const std::string& path) {
+  auto found = change.files.find(path);
+  return found == change.files.end() ? nullptr : &found->second;
+}
+
+void StageWrite(const std::string& path, const Bytes& contents, const std::string& name) {
+  StagedFile& staged = FreshEntry(path);
+  FileFailure failure = WriteTemporary(path, contents, &staged.temporary, false);
+  if (failure.errno_value != 0) {
+    staged.temporary.clear();
+    FatalFileError(name, failure.operation, failure.errno_value);
+  }
+  staged.present = true;
+}
+
+void StageAppend(const std::string& path, const Bytes& contents, const std::string& name) {
+  const StagedFile* staged = StagedVersion(path);
+  if (staged && staged->present && !staged->linked) {
+    AppendToPath(staged->temporary, contents, name);
+    return;
+  }
+  // The live file (or a link of it) is never written: the change gets a copy.
+  Bytes whole = staged && staged->present ? ReadWholePath(staged->temporary, name)
+                                          : ReadWholePath(path, name);
+  whole.insert(whole.end(), contents.begin(), contents.end());
+  StageWrite(path, whole, name);
+}
+
+void StageRename(const std::string& from, const std::string& to, const std::string& name) {
+  auto source = change.files.find(from);
+  if (source != change.files.end() && source->second.present) {
+    StagedFile moved = std::move(source->second);
+    source->second = StagedFile{};  // removed, its temporary now the target's
+    FreshEntry(to) = std::move(moved);
+    return;
+  }
+  std::string temporary;
+  if (LinkTemporary(from, to, &temporary)) {
+    FreshEntry(to) = StagedFile{true, temporary, true};
+  } else {
+    StageWrite(to, ReadWholePath(from, name), name);
+  }
+  StageRemoval(from);
+}
+
+void StageRemoval(const std::string& path) { FreshEntry(path); }
