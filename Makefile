@@ -52,8 +52,13 @@ fuzz: deps
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
 
-play: build
+# Only the programs: a new sysop is playing within a minute, tests unbuilt.
+PROGRAMS := gameinit dailyexec gameplay sysedit
+play: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	scripts/make-demo.sh $(DEMO) $(BUILD)/bin
+	cd $(DEMO) && "$(CURDIR)/$(BUILD)/bin/gameplay"
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(DEMO)

@@ -12,13 +12,15 @@
 #include "model/parameter_file.h"
 #include "serial/comm_driver.h"
 
-void StartCallerProgram(int argc, char* argv[]) {
+void StartCallerProgram(int argc, char* argv[], const CallerStartSteps& steps) {
   SetUpGameModel();
   SetFileNames();
-  ReadGameDay();
+  if (!steps.GameDayAfterParameters) ReadGameDay();
   ReadDoorSettings(argc, argv, true);
   ReadGameParameters();
   Session.SnoopOn = Parameters.SnoopInit;
+  if (steps.AfterSnoopSetting) steps.AfterSnoopSetting();
+  if (steps.GameDayAfterParameters) ReadGameDay();
   ComputeTimeLimit();
   if (!Settings.LocalMode) {
     OpenCallerPort(Settings.CommRoutines,
@@ -30,4 +32,8 @@ void StartCallerProgram(int argc, char* argv[]) {
   ReadGameDay();  // again: holding the game may have completed a change to it
   LoadEmpires();
   LoadPlanets();
+  if (steps.LoadSortedLists) {
+    LoadPlanetOrder();
+    LoadEmpireOrder();
+  }
 }

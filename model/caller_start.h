@@ -9,4 +9,12 @@
 // data bases. Errors end the program as each step defines. A caller gone
 // before the data bases are loaded ends the program through the abnormal
 // exit, which then saves nothing.
-void StartCallerProgram(int argc, char* argv[]);
+//
+// The player program reads the game day after the parameters, tells the
+// sysop when snooping starts off, and needs the two sorted lists as well.
+struct CallerStartSteps {
+  bool GameDayAfterParameters = false;
+  void (*AfterSnoopSetting)() = nullptr;
+  bool LoadSortedLists = false;
+};
+void StartCallerProgram(int argc, char* argv[], const CallerStartSteps& steps = {});

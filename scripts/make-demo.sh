@@ -55,6 +55,11 @@ if [ ! -e userinfo.txt ]; then
   printf 'Demo Player\r\n38400\r\n1\r\n3600\r\n' > userinfo.txt
 fi
 
+if [ ! -e KVCRED.TXT ] && [ -e "$bin_dir/KVCRED.TXT" ]; then
+  # The credits newcomers see; the sysop may add his own line to this copy.
+  cp "$bin_dir/KVCRED.TXT" KVCRED.TXT
+fi
+
 # The message editor's help text.
 if [ ! -e MsgHelp.Txt ] && [ -e "$bin_dir/MsgHelp.Txt" ]; then
   cp "$bin_dir/MsgHelp.Txt" MsgHelp.Txt

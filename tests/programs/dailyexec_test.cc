@@ -446,7 +446,8 @@ TEST_F(DailyexecTest, AnotherNodeHoldingTheGameMeansNothingIsDone) {
   ProgramRun busy = Run();
 
   EXPECT_EQ(busy.exit_code, 0);
-  EXPECT_EQ(busy.out, CrLfLines({"", " This game is in use on another node right now.",
+  EXPECT_EQ(busy.out, CrLfLines({"", " Another node is using this game: please wait...", "",
+                                 " This game is in use on another node right now.",
                                  " Please try again in a few minutes.", ""}));
   EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "");
 
@@ -478,7 +479,8 @@ TEST_F(DailyexecTest, ALockFileDeletedWhileHeldStillKeepsTheNextProgramOut) {
 
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(kGameLockWaitSeconds));
   EXPECT_EQ(busy.exit_code, 0);
-  EXPECT_EQ(busy.out, CrLfLines({"", " This game is in use on another node right now.",
+  EXPECT_EQ(busy.out, CrLfLines({"", " Another node is using this game: please wait...", "",
+                                 " This game is in use on another node right now.",
                                  " Please try again in a few minutes.", ""}));
   EXPECT_EQ(DescribeChanges(before, Snapshot(dir)), "korvane.lck ");
 

@@ -338,7 +338,8 @@ TEST_F(GameinitTest, GameHeldByAnotherProgramIsLeftAlone) {
   close(lock);
 
   EXPECT_EQ(busy.exit_code, 0);
-  EXPECT_EQ(busy.out, CrLfLines({"", " This game is in use on another node right now.",
+  EXPECT_EQ(busy.out, CrLfLines({"", " Another node is using this game: please wait...", "",
+                                 " This game is in use on another node right now.",
                                  " Please try again in a few minutes.", ""}));
   for (const std::string& name : kGameFiles) {
     EXPECT_EQ(ReadFileBytes(dir.PathOf(name)), before[name]) << name;

@@ -23,6 +23,8 @@ TEST(MakeDemoTest, SetsUpALocalGameAndKeepsItWhenRunAgain) {
   EXPECT_EQ(first.out.find("proposed"), std::string::npos) << "the demo's parameters are valid";
   EXPECT_EQ(FileSizeOf(dir.PathOf("demo/korvap.dat")), 50 * 59);
   EXPECT_EQ(FileSizeOf(dir.PathOf("demo/korvae.dat")), 10 * 187);
+  EXPECT_EQ(ReadFileText(dir.PathOf("demo/KVCRED.TXT")),
+            ReadFileText(std::string(KORVANE_SOURCE_DIR) + "/gameplay/KVCRED.TXT"));
   EXPECT_EQ(ReadFileText(dir.PathOf("demo/userinfo.txt")), "Demo Player\r\n38400\r\n1\r\n3600\r\n");
   EXPECT_EQ(ReadFileText(dir.PathOf("demo/MsgHelp.Txt")),
             ReadFileText(std::string(KORVANE_SOURCE_DIR) + "/messages/MsgHelp.Txt"));

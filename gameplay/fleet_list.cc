@@ -1,0 +1,90 @@
+#include "gameplay/fleet_list.h"
+
+#include <string>
+#include <vector>
+
+#include "door/line_input.h"
+#include "door/prompts.h"
+#include "door/terminal_output.h"
+#include "door/text_format.h"
+#include "gameplay/player_session.h"
+#include "model/data_base.h"
+#include "model/orders_file.h"
+
+namespace {
+
+constexpr int kLinesPerPage = 17;
+constexpr const char* kPlagueLegend = "* - Marked Flight carries PLAGUE!!!";
+
+struct FleetListing {
+  int page_line = 1;
+  bool left = true;
+  int count = 0;
+  bool plague_seen = false;
+  char last_answer = ' ';
+  bool aborted = false;
+};
+
+void NextPageIfFull(FleetListing& list) {
+  if (list.page_line <= kLinesPerPage || list.last_answer == 'C') return;
+  if (list.plague_seen) {
+    PrintLine(kPlagueLegend);
+    list.plague_seen = false;
+  }
+  list.last_answer = PageQuery('M');
+  if (list.last_answer == 'E') list.aborted = true;
+  // After C the list runs on without a header of its own.
+  if (list.last_answer != 'C') list.page_line = 1;
+}
+
+void ShowHeader() {
+  PrintDay(GameDay);
+  PrintLine("");
+  PrintLine("           Sent       Days  Arrive            Sent       Days  Arrive");
+  PrintLine("|---Ships--From---To---Ago--on Day-|---Ships--From---To---Ago--on Day-|");
+}
+
+void ShowEntry(FleetListing& list, const OrderRecord& order) {
+  const char plague = order.Contaminated ? '*' : ' ';
+  std::string entry = list.left ? std::string("|") + plague : std::string(1, plague) + " ";
+  entry += NumberTextWidth(order.FleetShips, 6) + "   " + order.From + "    " + order.To + "   " +
+           NumberTextWidth(order.TravelDays - order.DaysLeft, 3) + "     " +
+           NumberTextWidth(order.DaysLeft + GameDay, 3) + " |";
+  PrintText(entry);
+  if (!list.left) {
+    PrintLine("");
+    ++list.page_line;
+  }
+  list.left = !list.left;
+}
+
+}  // namespace
+
+void ListFleets() {
+  const std::vector<OrderRecord> orders = LoadAllOrders();
+  PrintLine(" Your In Flight Ships, " + PlayerEmpire().Name);
+  PrintLine("");
+  FleetListing list;
+  for (size_t k = 0; k < orders.size() && !list.aborted; ++k) {
+    const OrderRecord& order = orders[k];
+    if (order.FleetOwner == CurrentEmpire) {
+      NextPageIfFull(list);
+      if (list.aborted) break;
+      if (list.page_line == 1 && list.left) ShowHeader();
+      ++list.count;
+      list.plague_seen = list.plague_seen || order.Contaminated;
+      ShowEntry(list, order);
+    }
+    // A key after the last order stops nothing.
+    if (k + 1 < orders.size() && KeyHit()) list.aborted = true;
+  }
+  if (!list.left) PrintLine("");
+  if (list.aborted) {
+    PrintError(" You aborted... not all orders seen.");
+  } else if (list.count == 0) {
+    PrintError(" You have no orders pending.");
+  } else {
+    if (list.plague_seen) PrintLine(kPlagueLegend);
+    PrintLine(" You have " + CountText(list.count, "order") + " pending.");
+  }
+}

@@ -1,0 +1,128 @@
+// gameplay: the player's program. The BBS starts it for a caller of the game;
+// it greets him, lets a newcomer preview the game and join it, and runs the
+// main menu until he quits.
+#include "door/door_session.h"
+#include "door/door_settings.h"
+#include "door/prompts.h"
+#include "door/supervision.h"
+#include "door/terminal_output.h"
+#include "door/text_format.h"
+#include "door/utility_menu.h"
+#include "gameplay/main_menu.h"
+#include "gameplay/planet_lists.h"
+#include "gameplay/player_session.h"
+#include "gameplay/results_review.h"
+#include "gameplay/summary.h"
+#include "gameplay/welcome.h"
+#include "messages/mail_processing.h"
+#include "messages/message_lines.h"
+#include "messages/message_system.h"
+#include "model/caller_start.h"
+#include "model/data_base.h"
+#include "model/game_parameters.h"
+#include "platform/files.h"
+#include "serial/connection_options.h"
+
+namespace {
+
+void TellSnoopIsOff() {
+  if (Parameters.SnoopInit) return;
+  WriteLocalLine(" This game is running with Snoop turned off initially.");
+  WriteLocalLine("  (Remember, you can toggle Snoop with F9.)");
+}
+
+[[noreturn]] void RefuseForLackOfTime() {
+  PrintLine(" Sorry, you do not have enough time to play:");
+  const int16_t minutes = MinutesToMidnight();
+  if (minutes >= 6) {
+    PrintLine("   You are almost out of time on the BBS...");
+  } else {
+    PrintLine("   We will be running the order processing EXEC");
+    PrintLine("   in " + NumberText(minutes) + " Minutes... try after Midnight!");
+    PrintLine("   If you were unable to get today's orders in, We apologise.");
+    PrintLine("   Try calling a bit earlier in the day next time, OK?");
+  }
+  PrintLine("   Perhaps Another Time?... Thanx for trying!");
+  SayReturning();
+  EndProgramNormally();
+}
+
+void ShowSysopMessage() {
+  const std::string& name = Parameters.SysMsgFile;
+  if (IsBlankText(name) || !FileExists(name)) return;
+  PrintLine("A message from the Sysop of " + TrimLeading(TrimTrailing(Settings.BbsName)) + ":");
+  PrintTextFile(name, true);
+  PrintLine("");
+}
+
+void ResetCallState() {
+  PrintLine(" ");
+  ResetMessageLists();
+  Session.StackedInput.clear();
+  InstallMainMenuLetters();
+  Session.QuitRequested = false;
+  Session.AnsiOn = false;
+  Session.ExpertOn = false;
+}
+
+// The summary, the day last on, the player's own settings, and the offer of
+// what happened since the last call.
+void GreetKnownPlayer() {
+  EmpireRecord& empire = PlayerEmpire();
+  DrawStatusLine();
+  ShowSummary(false);
+  PrintLine(" ");
+  PrintLine(" Date Last On:" + std::to_string(empire.LastDayOn));
+  PrintLine(" ");
+  Session.AnsiOn = empire.AnsiMode;
+  Session.ExpertOn = empire.ExpertMode;
+  Session.Colours = empire.Colours;
+  if (PromptYesNo("Review results", true, DefaultsShown)) ReviewResults();
+  if (PromptYesNo("Review messages", true, DefaultsShown)) ReviewMessages();
+}
+
+void PrepareMainMenu() {
+  PlayerEmpire().LastDayOn = GameDay;
+  const int home = LowestOwnedPlanet();
+  Player.LastFrom = home > 0 ? Planets[home].Id : "  ";
+  Player.LastTo = Player.LastFrom;
+  Player.LastQuantity = 1;
+  Session.QuitRequested = false;
+  InstallMainMenuLetters();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  argc = ReadConnectionOptions(argc, argv);
+  StartDoorFramework({StartUtilityMenu, StartMessageSystem});
+  // The game directory is held before the data bases are read, and a caller
+  // who finds it busy is told so: the line to him opens first.
+  StartCallerProgram(argc, argv,
+                     {.GameDayAfterParameters = true,
+                      .AfterSnoopSetting = TellSnoopIsOff,
+                      .LoadSortedLists = true});
+  DrawStatusLine();
+  if (Session.NotEnoughTime) RefuseForLackOfTime();
+
+  ResetCallState();
+  ShowSysopMessage();
+  WelcomeCaller();
+  if (Player.Leaving) {
+    PrintLine("thanx anyway... See Ya!");
+    SayReturning();
+    EndProgramNormally();
+  }
+  if (Player.NewPlayer) {
+    PlaceHomePlanet(CurrentEmpire);
+  } else {
+    GreetKnownPlayer();
+  }
+  PrepareMainMenu();
+  RunMainMenu();
+
+  SaveDataBases();
+  PrintLine("Thank you for playing Korvane");
+  SayReturning();
+  EndProgramNormally();
+}

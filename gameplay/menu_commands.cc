@@ -1,0 +1,9 @@
+#include "gameplay/menu_commands.h"
+
+#include "model/map_render.h"
+#include "platform/text_file.h"
+
+void ShowMapToCaller() {
+  TextWriter unused = CreateTextWriter("");
+  ShowMap(true, false, unused);
+}

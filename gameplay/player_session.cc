@@ -1,0 +1,24 @@
+#include "gameplay/player_session.h"
+
+#include "door/door_settings.h"
+#include "door/terminal_output.h"
+#include "door/text_format.h"
+#include "model/data_base.h"
+#include "model/game_change.h"
+
+PlayerSession Player;
+
+EmpireRecord& PlayerEmpire() { return Empires[CurrentEmpire]; }
+
+void SayReturning() {
+  PrintLine("");
+  PrintLine("Returning to " + TrimLeading(TrimTrailing(Settings.BbsName)) + " system");
+}
+
+void SaveDataBases(const std::function<void()>& also) {
+  BeginGameChange();
+  if (also) also();
+  SaveEmpires();
+  SavePlanets();
+  CommitGameChange();
+}

@@ -1,0 +1,111 @@
+#include "gameplay/results_review.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "door/prompts.h"
+#include "door/terminal_output.h"
+#include "door/text_format.h"
+#include "model/data_base.h"
+#include "model/game_change.h"
+#include "model/planet_id.h"
+#include "model/planet_prompts.h"
+#include "model/results_file.h"
+
+namespace {
+
+std::string Ships(int count) { return CountText(count, "ship"); }
+
+// The planet a result names; none for an id that names no planet of the game.
+PlanetRecord* ResultPlanet(const ResultRecord& result) {
+  if (result.Planet.size() != 2) return nullptr;
+  const int index = PlanetIndex(result.Planet);
+  return index >= 1 && index <= PlanetCount() ? &Planets[index] : nullptr;
+}
+
+struct Labels {
+  std::string planet;
+  std::string owner;
+};
+
+Labels LabelsOf(const ResultRecord& result, const PlanetRecord* planet) {
+  const int defender = std::abs(result.Defender);
+  if (defender == 0) return {"Un Owned", "Renegades"};
+  std::string name = planet == nullptr ? "" : planet->Unnamed ? "<unnamed>" : planet->Name;
+  return {name, EmpireName(defender)};
+}
+
+void ShowResult(const ResultRecord& result, PlanetRecord* planet) {
+  const Labels labels = LabelsOf(result, planet);
+  const std::string where = labels.planet + "(" + result.Planet + ")";
+  const bool attacking = result.Attacker == CurrentEmpire;
+  const std::string attacker = EmpireName(std::abs(result.Attacker));
+  if (result.Outcome == kReinforced) {
+    PrintLine(" Your " + Ships(result.ArrivingShips) + " reinforced " + where +
+              " Now: " + Ships(result.ShipsAfter));
+  } else if (attacking) {
+    PrintLine(" Your " + Ships(result.ArrivingShips) + " arrived at " + where + " It had " +
+              Ships(result.DefendingShips) + " of ");
+    if (result.Outcome == kAttackerWon) {
+      PrintLine(" " + labels.owner + "...  You Won, and landed " + Ships(result.ShipsAfter) + ".");
+    } else {
+      PrintLine(" " + labels.owner + "...  You lost, and they still have " +
+                Ships(result.ShipsAfter) + " .");
+    }
+  } else {
+    PrintLine(" " + Ships(result.ArrivingShips) + " of " + attacker + " arrived at ");
+    if (result.Outcome == kAttackerWon) {
+      PrintLine(" " + where + " You were defeated, and " + Ships(result.ShipsAfter) + " landed.");
+    } else {
+      PrintLine(" " + where + " You were victorious, and  still have " + Ships(result.ShipsAfter) +
+                " .");
+    }
+  }
+}
+
+// A planet taken from nobody that has never been named gets its name now.
+void NameConqueredPlanet(const ResultRecord& result, PlanetRecord* planet) {
+  if (result.Outcome != kAttackerWon || result.Attacker != CurrentEmpire) return;
+  if (result.Defender != 0 || planet == nullptr || !planet->Unnamed) return;
+  AskName("Planet", planet->Name);
+  planet->Unnamed = false;
+}
+
+// Shows the player's results; false when there were none.
+bool ShowResults() {
+  const std::vector<ResultRecord> results = LoadAllResults();
+  bool any = false;
+  bool headed = false;
+  int16_t header_day = 0;
+  for (const ResultRecord& result : results) {
+    if (!ResultVisibleTo(result, CurrentEmpire)) continue;
+    if (!any) {
+      PrintLine("");
+      PrintLine("Results, Today's Date: " + std::to_string(GameDay));
+      any = true;
+    }
+    if (!headed || result.Day != header_day) {
+      PrintLine("-------- Day " + std::to_string(result.Day) + " --------");
+      headed = true;
+      header_day = result.Day;
+    }
+    PlanetRecord* planet = ResultPlanet(result);
+    ShowResult(result, planet);
+    NameConqueredPlanet(result, planet);
+  }
+  return any;
+}
+
+}  // namespace
+
+void ReviewResults() {
+  if (!ShowResults()) {
+    PrintError("sorry, nothing happened since the last time you deleted results");
+    return;
+  }
+  if (!PromptYesNo("Delete Results?", false, DefaultsShown)) return;
+  BeginGameChange();
+  DeleteSeenResults(CurrentEmpire);
+  CommitGameChange();
+}

@@ -1,0 +1,90 @@
+// gameplay killed (SIGKILL) at every system call that changes a file, in
+// turn, during a known player's call that launches a fleet and quits: once
+// the next program has taken the game directory (and finished a change the
+// killed call had committed), the ships on the planets and in flight are
+// those of before the call, the player's total agrees with them, and the
+// fleet is in flight once or not at all.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/programs/gameplay_fixture.h"
+
+namespace {
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+Environment Fault(const std::string& action, long at) {
+  return {{"LD_PRELOAD", KORVANE_FAULT_SHIM},
+          {"KORVANE_FAULT_ACTION", action},
+          {"KORVANE_FAULT_AT", std::to_string(at)}};
+}
+
+ProgramRun PlayLaunch(const GameplayGame& game, const Environment& fault) {
+  RunRequest request;
+  request.steps = KnownPlayerCall({{"Main command", "l;aa;ab;25\r"}});
+  request.environment = fault;
+  request.timeout_seconds = 20;
+  return RunProgram(ProgramPath("gameplay"), game.dir.path, request);
+}
+
+struct Ships {
+  long on_planets = 0;
+  long in_flight = 0;
+  long joe_total = 0;    // his empire's ShipsAvailable
+  long joe_flying = 0;   // in his fleets
+  size_t fleets = 0;
+};
+
+Ships CountShips(const GameplayGame& game) {
+  Ships ships;
+  for (const PlanetRecord& planet : game.SavedPlanets()) ships.on_planets += planet.Ships;
+  for (const OrderRecord& order : game.SavedOrders()) {
+    ships.in_flight += order.FleetShips;
+    if (order.FleetOwner == 1) ships.joe_flying += order.FleetShips;
+  }
+  ships.fleets = game.SavedOrders().size();
+  ships.joe_total = game.SavedEmpires()[0].ShipsAvailable;
+  return ships;
+}
+
+TEST(GameplayFaults, KilledAtEverySystemCallOfALaunchNoShipAppearsTwiceOrVanishes) {
+  GameplayGame game;
+  game.Write();
+  const DirectoryFiles before = FilesOf(game.dir);
+  const Ships start = CountShips(game);
+
+  // An undisturbed call, to count the calls.
+  const std::string count_file = game.dir.path + ".count";
+  Environment counting = Fault("none", 0);
+  counting.emplace_back("KORVANE_FAULT_COUNT_FILE", count_file);
+  ASSERT_EQ(PlayLaunch(game, counting).exit_code, 0);
+  const long calls = std::atol(ReadFileText(count_file).c_str());
+  unlink(count_file.c_str());
+  ASSERT_GT(calls, 0);
+  EXPECT_EQ(CountShips(game).fleets, 1u);
+
+  int launched = 0;
+  for (long at = 1; at <= calls; ++at) {
+    SCOPED_TRACE("killed at call " + std::to_string(at));
+    RestoreFiles(game.dir, before);
+    ProgramRun killed = PlayLaunch(game, Fault("kill", at));
+    EXPECT_EQ(killed.exit_code, 128 + SIGKILL);
+    // The next program to hold the game completes what was committed.
+    ProgramRun next = RunProgram(ProgramPath("dailyexec"), game.dir.path);
+    ASSERT_EQ(next.exit_code, 0) << next.out << next.err;
+    const Ships now = CountShips(game);
+    EXPECT_EQ(now.on_planets + now.in_flight, start.on_planets + start.in_flight);
+    EXPECT_EQ(now.joe_total + now.joe_flying, start.joe_total);
+    EXPECT_LE(now.fleets, 1u);
+    EXPECT_FALSE(PathExists(game.dir.PathOf("korvane.jnl")));
+    launched += now.fleets == 1 ? 1 : 0;
+  }
+  std::printf("[faults] gameplay: %ld counted calls, the launch kept in %d of the killed calls\n",
+              calls, launched);
+}
+
+}  // namespace
