@@ -1,8 +1,9 @@
 // gameplay killed (SIGKILL) at every system call that changes a file, in
 // turn, during a known player's call that reviews his messages (letting one
-// go, keeping the other) and sends one: once the next program has taken the
-// game directory, korvam.dat is whole and holds the messages of before the
-// review, of after it, or of after the send, each message once.
+// go, keeping the other), sends one and mass-deletes his mail: once the next
+// program has taken the game directory, korvam.dat is whole and holds the
+// messages of before the review, after it, after the send or after the mass
+// delete, each message once.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,6 +59,16 @@ ProgramRun PlayReviewAndSend(const GameplayGame& game, const Environment& fault)
                    {"Ok To Send", "\r"},
                    {"Msg Command", "q\r"},
                    {"Save existing message for later", "n\r"},
+                   {"Main command", "c\r"},
+                   {"Player ID?", "2\r"},
+                   {"  1-", "draft\r"},
+                   {"  2-", "\r"},
+                   {"Msg Command", "p\r"},
+                   {"Process Command", "m\r"},
+                   {"Mass delete all incoming mail", "y\r"},
+                   {"Process Command", "q\r"},
+                   {"Msg Command", "q\r"},
+                   {"Save existing message for later", "n\r"},
                    {"Main command", "q\r"},
                    {"Quit", "y\r"}};
   request.environment = fault;
@@ -65,7 +76,7 @@ ProgramRun PlayReviewAndSend(const GameplayGame& game, const Environment& fault)
   return RunProgram(ProgramPath("gameplay"), game.dir.path, request);
 }
 
-TEST(MessageFaults, KilledAtEverySystemCallOfAReviewAndASendTheMessageFileIsWhole) {
+TEST(MessageFaults, KilledAtEverySystemCallOfAReviewASendAndAMassDeleteTheMessageFileIsWhole) {
   GameplayGame game;
   game.Write();
   const auto let_go = Message(2, 1, {"first", "to be let go"});
@@ -73,10 +84,13 @@ TEST(MessageFaults, KilledAtEverySystemCallOfAReviewAndASendTheMessageFileIsWhol
   const auto kept = Message(2, 1, {"second", "to be kept"});
   WriteRecords(game.dir.PathOf("korvam.dat"), Concat({let_go, to_rita, kept}));
   const DirectoryFiles before = FilesOf(game.dir);
+  auto deleted_kept = kept;
+  for (MessageRecord& record : deleted_kept) record.Deleted = true;
   const std::vector<std::vector<MessageRecord>> states = {
       Concat({let_go, to_rita, kept}),
       Concat({to_rita, kept}),
       Concat({to_rita, kept, Message(1, 2, {"A reply."})}),
+      Concat({to_rita, deleted_kept, Message(1, 2, {"A reply."})}),
   };
   const auto encoded = [](const std::vector<MessageRecord>& records) { return EncodeRecords(records); };
 
@@ -88,9 +102,9 @@ TEST(MessageFaults, KilledAtEverySystemCallOfAReviewAndASendTheMessageFileIsWhol
   const long calls = std::atol(ReadFileText(count_file).c_str());
   unlink(count_file.c_str());
   ASSERT_GT(calls, 0);
-  EXPECT_EQ(ReadFileBytes(game.dir.PathOf("korvam.dat")), encoded(states[2]));
+  EXPECT_EQ(ReadFileBytes(game.dir.PathOf("korvam.dat")), encoded(states[3]));
 
-  int seen[3] = {0, 0, 0};
+  int seen[4] = {0, 0, 0, 0};
   for (long at = 1; at <= calls; ++at) {
     SCOPED_TRACE("killed at call " + std::to_string(at));
     RestoreFiles(game.dir, before);
@@ -100,17 +114,17 @@ TEST(MessageFaults, KilledAtEverySystemCallOfAReviewAndASendTheMessageFileIsWhol
     ASSERT_EQ(next.exit_code, 0) << next.out << next.err;
     const Bytes now = ReadFileBytes(game.dir.PathOf("korvam.dat"));
     int state = -1;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
       if (now == encoded(states[k])) state = k;
     }
-    EXPECT_NE(state, -1) << "korvam.dat of " << now.size() << " bytes is none of the three";
+    EXPECT_NE(state, -1) << "korvam.dat of " << now.size() << " bytes is none of the four";
     if (state >= 0) ++seen[state];
     EXPECT_FALSE(PathExists(game.dir.PathOf("korvane.jnl")));
     EXPECT_FALSE(PathExists(game.dir.PathOf("korvam.dxx")));
   }
   std::printf("[faults] messages: %ld counted calls; killed, the file held the messages of before the "
-              "review %d times, of after it %d times, of after the send %d times\n",
-              calls, seen[0], seen[1], seen[2]);
+              "review %d times, of after it %d, of after the send %d, of after the mass delete %d\n",
+              calls, seen[0], seen[1], seen[2], seen[3]);
 }
 
 }  // namespace
