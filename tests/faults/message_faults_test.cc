@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/messages/message_records.h"
 #include "tests/programs/gameplay_fixture.h"
 
 namespace {
@@ -24,24 +25,7 @@ Environment Fault(const std::string& action, long at) {
 }
 
 std::vector<MessageRecord> Message(int16_t sender, int16_t receiver, const std::vector<std::string>& texts) {
-  std::vector<MessageRecord> records;
-  for (size_t n = 0; n < texts.size(); ++n) {
-    MessageRecord record;
-    record.Sender = sender;
-    record.Receiver = receiver;
-    record.Day = 5;
-    record.FirstLine = n == 0;
-    record.LastLine = n + 1 == texts.size();
-    record.Text = texts[n];
-    records.push_back(record);
-  }
-  return records;
-}
-
-std::vector<MessageRecord> Concat(std::initializer_list<std::vector<MessageRecord>> parts) {
-  std::vector<MessageRecord> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
+  return MessageOf(sender, receiver, texts, false, 5);  // the fixture's day
 }
 
 ProgramRun PlayReviewAndSend(const GameplayGame& game, const Environment& fault) {

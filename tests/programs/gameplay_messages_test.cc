@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/messages/message_records.h"
 #include "tests/programs/gameplay_fixture.h"
 
 namespace {
@@ -21,43 +22,10 @@ std::vector<MessageRecord> SavedMessages(const GameplayGame& game, const char* n
   return ReadRecords<MessageRecord>(game.dir.PathOf(name));
 }
 
-// A message as it lies in the file: its lines, first and last flagged.
+// A message of today's, as it lies in the file.
 std::vector<MessageRecord> Message(int16_t sender, int16_t receiver, const Lines& texts,
                                    bool deleted = false, int16_t day = kDay) {
-  std::vector<MessageRecord> records;
-  for (size_t n = 0; n < texts.size(); ++n) {
-    MessageRecord record;
-    record.Sender = sender;
-    record.Receiver = receiver;
-    record.Day = day;
-    record.FirstLine = n == 0;
-    record.LastLine = n + 1 == texts.size();
-    record.Deleted = deleted;
-    record.Text = texts[n];
-    records.push_back(record);
-  }
-  return records;
-}
-
-std::vector<MessageRecord> Concat(std::initializer_list<std::vector<MessageRecord>> parts) {
-  std::vector<MessageRecord> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-// Field by field, so a failure names the field.
-void ExpectMessages(const std::vector<MessageRecord>& actual, const std::vector<MessageRecord>& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t k = 0; k < actual.size(); ++k) {
-    SCOPED_TRACE("record " + std::to_string(k + 1));
-    EXPECT_EQ(actual[k].Sender, expected[k].Sender);
-    EXPECT_EQ(actual[k].Receiver, expected[k].Receiver);
-    EXPECT_EQ(actual[k].Day, expected[k].Day);
-    EXPECT_EQ(actual[k].FirstLine, expected[k].FirstLine);
-    EXPECT_EQ(actual[k].LastLine, expected[k].LastLine);
-    EXPECT_EQ(actual[k].Deleted, expected[k].Deleted);
-    EXPECT_EQ(actual[k].Text, expected[k].Text);
-  }
+  return MessageOf(sender, receiver, texts, deleted, day);
 }
 
 // A known player's call: the log-in, where "Review messages" gets the
@@ -205,7 +173,7 @@ void RunEditorCases(const std::string& port, const std::string& routines) {
     EXPECT_NE(run.out.find("Thank you for playing Korvane"), std::string::npos) << run.out;
     std::vector<MessageRecord> saved = SavedMessages(game);
     if (std::string(c.what) == "the signature line") ExpectSignature(saved);
-    ExpectMessages(saved, c.saved);
+    ExpectSameRecords(saved, c.saved);
   }
 }
 
@@ -224,7 +192,7 @@ TEST(GameplayMessages, SentByOnePlayerAndReadByTheOtherInALaterCall) {
                                                  kSendAndLeave)));
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const auto message = Message(kRita, kJoe, {"Greetings, Joe.", "Peace?"});
-  ExpectMessages(SavedMessages(game), message);
+  ExpectSameRecords(SavedMessages(game), message);
 
   // Joe's next call offers it at the log-in; he keeps it.
   game.WriteUserInfo("Joe Caller");
@@ -236,14 +204,14 @@ TEST(GameplayMessages, SentByOnePlayerAndReadByTheOtherInALaterCall) {
                          "  2: Peace?\r\n"),
             std::string::npos)
       << run.out;
-  ExpectMessages(SavedMessages(game), message);
-  ExpectMessages(SavedMessages(game, "korvam.dnw"), message);
+  ExpectSameRecords(SavedMessages(game), message);
+  ExpectSameRecords(SavedMessages(game, "korvam.dnw"), message);
 
   // In the call after, R shows it again after the results; let go, it is gone.
   run = game.Play(CallWithoutReview({{"Main command", "r\r"}, {"Save Msg?", "n\r"}}));
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(SavedMessages(game).empty());
-  ExpectMessages(SavedMessages(game, "korvam.dnw"), message);
+  ExpectSameRecords(SavedMessages(game, "korvam.dnw"), message);
   run = game.Play(CallWithReview({}));
   EXPECT_NE(run.out.find("sorry, You have no undeleted messages..."), std::string::npos) << run.out;
 }
@@ -279,7 +247,7 @@ TEST(GameplayMessages, TheListingOf45MessagesAsksBeforeThe20thAndThe39th) {
   EXPECT_GT(out.find("   39 | Rival Reach"), second_question);
   EXPECT_NE(out.find("   45 | Rival Reach                       | Joe's Realm"), std::string::npos);
   EXPECT_NE(out.find("\r\nYou currently have 45 incoming/outgoing message(s).\r\n"), std::string::npos);
-  ExpectMessages(SavedMessages(game), file);
+  ExpectSameRecords(SavedMessages(game), file);
 }
 
 TEST(GameplayMessages, MassDeleteThenAScanThenTheNextDaysPurge) {
@@ -295,7 +263,7 @@ TEST(GameplayMessages, MassDeleteThenAScanThenTheNextDaysPurge) {
   EXPECT_NE(run.out.find("2 message(s) addressed to you were deleted."), std::string::npos) << run.out;
   const auto deleted_first = Message(kRita, kJoe, {"first", "of two lines"}, true);
   const auto deleted_second = Message(kRita, kJoe, {"second", "of three", "lines"}, true);
-  ExpectMessages(SavedMessages(game), Concat({deleted_first, to_rita, deleted_second}));
+  ExpectSameRecords(SavedMessages(game), Concat({deleted_first, to_rita, deleted_second}));
 
   // Two more arrive; the scan deletes the first and leaves the next.
   const auto third = Message(kRita, kJoe, {"third"});
@@ -308,14 +276,14 @@ TEST(GameplayMessages, MassDeleteThenAScanThenTheNextDaysPurge) {
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_NE(run.out.find("  1: fourth\r\n"), std::string::npos) << run.out;
   const auto deleted_third = Message(kRita, kJoe, {"third"}, true);
-  ExpectMessages(SavedMessages(game), Concat({deleted_first, to_rita, deleted_second, deleted_third, fourth}));
+  ExpectSameRecords(SavedMessages(game), Concat({deleted_first, to_rita, deleted_second, deleted_third, fourth}));
 
   // The next date's maintenance keeps exactly the others.
   WriteGameDay(game.dir, kDay, DateFromToday(-1));
   const ProgramRun exec = RunProgram(ProgramPath("dailyexec"), game.dir.path);
   ASSERT_EQ(exec.exit_code, 0) << exec.out << exec.err;
   EXPECT_NE(exec.out.find(" Purging deleted messages..."), std::string::npos) << exec.out;
-  ExpectMessages(SavedMessages(game), Concat({to_rita, fourth}));
+  ExpectSameRecords(SavedMessages(game), Concat({to_rita, fourth}));
 }
 
 TEST(GameplayMessages, AHangUpDuringAReviewLeavesEveryMessageOnce) {
@@ -332,7 +300,7 @@ TEST(GameplayMessages, AHangUpDuringAReviewLeavesEveryMessageOnce) {
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("  1: first\r\n\"Save Msg?\" <[Y]/N> n"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("Data saved after Abnormal Exit!"), std::string::npos) << run.err;
-  ExpectMessages(SavedMessages(game), file);
+  ExpectSameRecords(SavedMessages(game), file);
   EXPECT_TRUE(SavedMessages(game, "korvam.dnw").empty());  // as gameinit left it
 }
 
@@ -368,7 +336,7 @@ TEST(GameplayMessages, ControlCodesInNamesAndMessagesAreStoredAsBlanks) {
     if (planet.Owner == 3) home_found = planet.Name == "Tab Home";
   }
   EXPECT_TRUE(home_found) << run.out;
-  ExpectMessages(SavedMessages(game), Message(3, kJoe, {"a b c d"}));
+  ExpectSameRecords(SavedMessages(game), Message(3, kJoe, {"a b c d"}));
 }
 
 }  // namespace
