@@ -228,7 +228,8 @@ void ReadDoorSettings(int argc, char* argv[], bool serves_caller, bool without_u
   }
   const ConsoleMode console_before = CurrentConsoleMode();
   auto caller_on_stdio = [&] { return serves_caller && UpperFirst(Settings.CommRoutines) == 'F'; };
-  if (caller_on_stdio()) ConsoleDetach();
+  const bool detached_for_line_7 = caller_on_stdio();
+  if (detached_for_line_7) ConsoleDetach();
   if (!FileExists(Settings.UserInfoFileName)) {
     Fail({" Parameter given for user info, \"" + Settings.UserInfoFileName + "\" is invalid",
           " Check the third line of: \"" + Settings.ParameterFileName + "\" for errors"},
@@ -238,6 +239,9 @@ void ReadDoorSettings(int argc, char* argv[], bool serves_caller, bool without_u
   const UserInfoKind kind = RecogniseUserInfo(lines);
   const DropFileInfo drop_file = ReadDropFile(kind, lines);
   if (kind != UserInfoKind::GameFile) ChooseFamilyOf(drop_file);
+  // A drop file that puts the caller on a socket leaves standard output to
+  // the sysop's console again, whatever line 7 says.
+  if (detached_for_line_7 && !caller_on_stdio()) ConsoleOpen(console_before == ConsoleMode::Screen);
   if (caller_on_stdio()) ConsoleDetach();
   CheckRankBulletinName();
   ChoosePort(kind == UserInfoKind::GameFile ? TakeGameUserInfo(lines) : TakeDropFile(drop_file));

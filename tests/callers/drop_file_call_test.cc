@@ -69,6 +69,28 @@ TEST(DropFileCall, TheDropFileSaysWhereTheCallerIs) {
   }
 }
 
+// The installed example parameter file names Fossil; a DOOR32.SYS socket
+// still puts the caller on the socket, and the door's standard output and
+// error (one file, as a BBS that logs its doors) get the local screen.
+TEST(DropFileCall, ASocketFromTheDropFileGivesStandardOutputBackToTheConsole) {
+  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
+  CallerLine line(CallerFamily::SocketPassed);
+  const std::string drop_file = Door32Sys(2, line.door_keeps.at(0));
+  line.options.clear();
+  line.comm_routines = "Fossil";
+  line.door_stderr_is_stdout = true;
+  CallerGame game(line);
+  WriteFixture(game.dir.PathOf("user.inf"), drop_file);
+  DoorRun door(DialogueDoorPath(), game.dir.path, line);
+  ASSERT_TRUE(line.DoorStarted());
+  EXPECT_EQ(ReadUntil(line.screen, kDialogue), kDialogue) << door.LocalScreen();
+  line.HangUp();
+  EXPECT_EQ(door.Wait().exit_code, 0);
+  const std::string local = door.LocalScreen();
+  EXPECT_NE(local.find(" Caller dialogue for Joe Caller"), std::string::npos) << local;
+  EXPECT_NE(local.find("Data saved after Abnormal Exit! "), std::string::npos) << local;
+}
+
 // dailyexec on a parameter file that names COM1 (no such device here): the
 // drop file's local call is run at the console.
 TEST(DropFileCall, ALocalCallFromEachKindOfDropFile) {
