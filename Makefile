@@ -6,8 +6,9 @@ FUZZBUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cc)))
 DEMO := demo
+PREFIX ?= /usr/local
 
-.PHONY: all deps build build-san test faults fuzz bench play clean
+.PHONY: all deps build build-san test faults fuzz bench play install clean
 
 all: build
 
@@ -51,6 +52,11 @@ fuzz: deps
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
+
+# The programs in $(PREFIX)/bin, the example parameter file and the sample
+# texts in $(PREFIX)/share/korvane.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Only the programs: a new sysop is playing within a minute, tests unbuilt.
 PROGRAMS := gameinit dailyexec gameplay sysedit

@@ -1,21 +1,37 @@
 // dailyexec: run by the BBS for each caller of the game; on the first call of
-// a new calendar date it advances the game by one day.
+// a new calendar date it advances the game by one day. With --nightly it is
+// run unattended (cron, a BBS event), without a caller or user-information
+// file, and its exit code tells the scheduler what happened.
 #include "dailyexec/maintenance_run.h"
+#include "door/command_line.h"
 #include "door/door_session.h"
 #include "door/utility_menu.h"
 #include "messages/message_system.h"
 #include "model/caller_start.h"
-#include "serial/connection_options.h"
+#include "platform/program_exit.h"
+
+namespace {
+
+// Exit codes of a nightly run; any other code: it could not be run.
+constexpr int kDayProcessedExitCode = 0;
+constexpr int kNotDueExitCode = 3;  // processed already today, or the game is won
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  argc = ReadConnectionOptions(argc, argv);
+  bool nightly = false;
+  argc = ReadDoorCommandLine(argc, argv, {{"nightly", &nightly}});
   StartDoorFramework({StartUtilityMenu, StartMessageSystem});
   // The run needs nothing from the caller: one who hangs up must not leave
   // the game half-advanced, so the run completes without him. The sysop
   // watches it on the local screen as the game's set-up asks; no key is read
   // during the run, so that choice cannot change later.
   Session.CallerMayLeave = true;
-  StartCallerProgram(argc, argv);
-  RunDailyMaintenance();
+  if (nightly) BeginUnattendedRun("dailyexec --nightly");
+  StartCallerProgram(argc, argv, {.WithoutCaller = nightly});
+  const MaintenanceOutcome outcome = RunDailyMaintenance();
+  if (nightly) {
+    EndUnattendedRun(outcome == MaintenanceOutcome::DayProcessed ? kDayProcessedExitCode : kNotDueExitCode);
+  }
   EndProgramNormally();
 }

@@ -103,12 +103,15 @@ void AdvanceOneDay() {
 
 }  // namespace
 
-void RunDailyMaintenance() {
+MaintenanceOutcome RunDailyMaintenance() {
   if (int16_t winner = FindWinner(); winner > 0) {
     ReportGameOver(winner);
-  } else if (!MaintenanceDue()) {
-    ReportNotDue();
-  } else {
-    AdvanceOneDay();
+    return MaintenanceOutcome::GameOver;
   }
+  if (!MaintenanceDue()) {
+    ReportNotDue();
+    return MaintenanceOutcome::NotDue;
+  }
+  AdvanceOneDay();
+  return MaintenanceOutcome::DayProcessed;
 }

@@ -3,5 +3,7 @@
 // the game has a winner, change nothing.
 #pragma once
 
+enum class MaintenanceOutcome { DayProcessed, NotDue, GameOver };
+
 // Runs the branch the game's state calls for; the data bases are loaded.
-void RunDailyMaintenance();
+MaintenanceOutcome RunDailyMaintenance();

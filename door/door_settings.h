@@ -23,6 +23,12 @@ struct DoorSettings {
   int16_t SecondsLeft = 0;        // at most 32400
   int16_t CommPort = 1;           // 1 or 2
   bool LocalMode = false;
+
+  // From the command line (door/command_line.h).
+  bool Utf8Output = false;     // the caller gets UTF-8, not the PC character set
+  int IdleMinutes = 10;        // 0: a caller may sit at a prompt for ever
+  std::string LocalLogFile;    // empty: KORVANE_LOCAL_LOG, else none
+  std::string UserInfoOverride;  // the call's drop file; empty: line 3 names it
 };
 
 // Written by the parameter-file reader (and by sysedit, which forces local mode).

@@ -4,6 +4,7 @@
 
 #include "door/door_session.h"
 #include "door/door_settings.h"
+#include "door/idle_limit.h"
 #include "door/supervision.h"
 #include "door/terminal_output.h"
 #include "platform/console.h"
@@ -35,6 +36,7 @@ void CheckCarrierWhileWaiting() {
     EndProgramAbnormally();
   }
   if (Settings.LocalMode && NoLocalKeyboard()) EndProgramAbnormally();
+  CheckIdleCaller();
 }
 
 // Editing keys act at once; returns the character that ends the waiting, or
@@ -54,32 +56,35 @@ int HandleTypedCharacter(int c) {
 
 // One key from the local keyboard: an extended key goes to the sysop's keys
 // and is never a character.
-int HandleLocalKey() {
+int HandleLocalKey(int (*handle)(int)) {
   int key = ConsoleReadKey();
   if (key == 0) {
     if (LocalKeyWaiting()) HandleSysopKey(ConsoleReadKey());
     return -1;
   }
   if (key < 0) return -1;
-  return HandleTypedCharacter(key);
+  return handle(key);
 }
 
-// Waits for one accepted character; the local keyboard is served before the
-// caller, and the caller's character stays for the next pass when both have
-// one.
-int WaitForLineCharacter() {
+int AcceptedCharacterOnly(int c) { return AcceptedLineCharacter(c) ? c : -1; }
+
+// Waits for one character that `handle` accepts; the local keyboard is served
+// before the caller, and the caller's character stays for the next pass when
+// both have one.
+int WaitForCharacter(int (*handle)(int)) {
   for (;;) {
     CheckCarrierWhileWaiting();
     bool anything = false;
     int c = -1;
     if (LocalKeyWaiting()) {
       anything = true;
-      c = HandleLocalKey();
+      c = HandleLocalKey(handle);
     }
     if (c < 0 && !Settings.LocalMode && Comm.CharReady()) {
       anything = true;
-      c = HandleTypedCharacter(Comm.ReadChar());
+      c = handle(Comm.ReadChar());
     }
+    if (anything) NoteActivity();
     if (c >= 0) return c;
     if (!anything) WaitForInput();
   }
@@ -122,6 +127,8 @@ bool ReadAnswerLine(bool allow_default) {
 // console counts as gone, and a local call ends as a lost caller does.
 bool NoLocalKeyboard() { return ConsoleKeyFd() < 0 || EndSignalled(); }
 
+int WaitForTypedCharacter() { return WaitForCharacter(AcceptedCharacterOnly); }
+
 void WaitForInput(bool only_local) {
   bool caller = !only_local && !Settings.LocalMode;
   if (caller && Comm.Flush) Comm.Flush();
@@ -138,8 +145,9 @@ void ReadLine() {
   std::string& line = Session.StackedInput;
   line.clear();
   CheckTimeLeft();
+  NoteActivity();  // a new question: the caller's time to answer starts now
   for (;;) {
-    int c = WaitForLineCharacter();
+    int c = WaitForCharacter(HandleTypedCharacter);
     if (c == '\r' || c == '\n' || line.size() > kLineLimit) {
       PrintLine("");
       return;
@@ -200,6 +208,7 @@ bool KeyHit() {
 }
 
 void WaitForAnyKey() {
+  NoteActivity();
   for (;;) {
     CheckCarrierWhileWaiting();
     if (KeyHit()) return;

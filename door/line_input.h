@@ -7,6 +7,12 @@
 #include <string>
 #include <string_view>
 
+// One character of the line-input set (codes 8, 9, 10, 13, 19, 24 and 32 to
+// 126) from the local keyboard or the caller, neither echoed nor edited, for
+// an editor that reads its own characters. The sysop's keys act and the
+// carrier is watched while it waits, as in ReadLine.
+int WaitForTypedCharacter();
+
 // Reads one typed line into StackedInput (echoed, with backspace, Escape and
 // code 24 editing, at most 201 characters kept). Runs the time check first.
 void ReadLine();

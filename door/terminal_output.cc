@@ -6,6 +6,7 @@
 #include "door/door_settings.h"
 #include "door/text_format.h"
 #include "platform/console.h"
+#include "platform/pc_charset.h"
 #include "serial/comm_driver.h"
 
 namespace {
@@ -18,6 +19,19 @@ constexpr std::array<int, 8> kAnsiColour{30, 34, 32, 36, 31, 35, 33, 37};
 // Attribute suffix by foreground number divided by 8.
 constexpr std::array<const char*, 4> kAnsiAttribute{"", ";1", ";5", ";1;5"};
 
+// The caller gets the PC character set, or with the UTF-8 setting the same
+// glyphs in UTF-8; the control codes (line ends, backspace, bell, escape)
+// pass unchanged either way.
+void SendCharacter(uint8_t c) {
+  if (c < 128 || !Settings.Utf8Output) {
+    Comm.SendChar(c);
+    return;
+  }
+  std::string utf8;
+  AppendUtf8(utf8, PcCharUnicode(c));
+  for (char byte : utf8) Comm.SendChar(static_cast<uint8_t>(byte));
+}
+
 // One carrier check per output call; a lost caller ends the call here, at
 // any point, the start-up included (the abnormal exit saves only the data
 // bases that were loaded), unless the program may go on without him.
@@ -29,7 +43,7 @@ void SendToCaller(std::string_view text, bool line_end, std::string_view lost_me
     Session.CallerGone = true;
     return;
   }
-  for (char c : text) Comm.SendChar(static_cast<uint8_t>(c));
+  for (char c : text) SendCharacter(static_cast<uint8_t>(c));
   if (line_end) {
     Comm.SendChar('\r');
     Comm.SendChar('\n');

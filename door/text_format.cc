@@ -85,3 +85,11 @@ std::string TrimLeading(std::string_view text) {
   size_t start = text.find_first_not_of(' ');
   return start == std::string_view::npos ? "" : std::string(text.substr(start));
 }
+
+std::string PrintableText(std::string_view text) {
+  std::string printable(text);
+  for (char& c : printable) {
+    if (c < 32 || c > 126) c = ' ';
+  }
+  return printable;
+}

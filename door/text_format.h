@@ -23,3 +23,7 @@ std::string Centre(std::string_view text, int width);  // extra blank on the rig
 std::string Pad(std::string_view text, int width);     // padded or cut to width
 std::string TrimTrailing(std::string_view text);
 std::string TrimLeading(std::string_view text);
+// Every character outside 32..126 (a tab, XOFF, a control code, a byte above
+// 126) as a blank: for text that one player types and another's terminal
+// shows.
+std::string PrintableText(std::string_view text);

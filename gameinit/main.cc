@@ -1,6 +1,7 @@
 // gameinit: starts a new game in the current directory from the parameter
 // file's settings, overwriting whatever game files are there. It asks
 // nothing and talks only to the local console.
+#include "door/command_line.h"
 #include "gameinit/galaxy_creation.h"
 #include "model/file_names.h"
 #include "model/game_change.h"
@@ -12,6 +13,7 @@
 #include "platform/program_exit.h"
 
 int main(int argc, char* argv[]) {
+  argc = ReadDoorCommandLine(argc, argv);  // --game-dir and --user-info serve here too
   ConsoleOpen(false);
   SetUpGameModel();
   SetFileNames();

@@ -1,6 +1,8 @@
 // gameplay: the player's program. The BBS starts it for a caller of the game;
 // it greets him, lets a newcomer preview the game and join it, and runs the
 // main menu until he quits.
+#include "dailyexec/maintenance_first.h"
+#include "door/command_line.h"
 #include "door/door_session.h"
 #include "door/door_settings.h"
 #include "door/prompts.h"
@@ -21,7 +23,6 @@
 #include "model/data_base.h"
 #include "model/game_parameters.h"
 #include "platform/files.h"
-#include "serial/connection_options.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ void PrepareMainMenu() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  argc = ReadConnectionOptions(argc, argv);
+  bool maintenance_first = false;
+  argc = ReadDoorCommandLine(argc, argv, {{"maintenance-first", &maintenance_first}});
   StartDoorFramework({StartUtilityMenu, StartMessageSystem});
   // The game directory is held before the data bases are read, and a caller
   // who finds it busy is told so: the line to him opens first.
@@ -102,6 +104,9 @@ int main(int argc, char* argv[]) {
                      {.GameDayAfterParameters = true,
                       .AfterSnoopSetting = TellSnoopIsOff,
                       .LoadSortedLists = true});
+  // The one-command door: the day's maintenance in this process, under the
+  // same lock and on the same raw line, before the session.
+  if (maintenance_first) RunMaintenanceFirst();
   DrawStatusLine();
   if (Session.NotEnoughTime) RefuseForLackOfTime();
 

@@ -29,6 +29,8 @@ Bytes ReadMessageRecords() {
 uint8_t* RecordAt(Bytes& bytes, size_t k) { return bytes.data() + k * kLineSize; }
 const uint8_t* RecordAt(const Bytes& bytes, size_t k) { return bytes.data() + k * kLineSize; }
 
+}  // namespace
+
 // The list's lines as records, flagged as the first and last of one message.
 Bytes EncodeListedMessage(bool sending) {
   Bytes bytes;
@@ -41,8 +43,6 @@ Bytes EncodeListedMessage(bool sending) {
   }
   return bytes;
 }
-
-}  // namespace
 
 void AppendMessage(const std::string& target) {
   if (!MessageLines.First) return;
@@ -79,6 +79,11 @@ void FinishMessageRebuild() {
               FileNames.OldMessageFileName);
 }
 
+void RebuildMessageFile(const Bytes& records) {
+  WriteWholeFile(FileNames.NewMessageFileName, records);
+  FinishMessageRebuild();
+}
+
 void PurgeDeletedMessages() {
   const Bytes bytes = ReadMessageRecords();
   Bytes kept;
@@ -86,8 +91,7 @@ void PurgeDeletedMessages() {
     const uint8_t* record = RecordAt(bytes, k);
     if (record[message_layout::kDeleted] == 0) kept.insert(kept.end(), record, record + kLineSize);
   }
-  WriteWholeFile(FileNames.NewMessageFileName, kept);
-  FinishMessageRebuild();
+  RebuildMessageFile(kept);
 }
 
 MessageFile OpenMessageFile() { return MessageFile{FileNames.MessageFileName, ReadMessageRecords()}; }

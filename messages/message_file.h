@@ -23,6 +23,11 @@
 // line marked first, so the new message is never read as part of it.
 void AppendMessage(const std::string& target);
 
+// The lines of MessageLines as AppendMessage writes them: FirstLine on the
+// first only, LastLine on the last only, Deleted 0 on every line when
+// sending, else as each line holds it.
+Bytes EncodeListedMessage(bool sending);
+
 // Whether some record is addressed to id and not deleted.
 bool HasUndeletedMessage(int16_t id);
 
@@ -30,6 +35,10 @@ bool HasUndeletedMessage(int16_t id);
 // appended to it, and FinishMessageRebuild makes it current with RotateFiles.
 void BeginMessageRebuild();
 void FinishMessageRebuild();
+// The whole rebuild at once: the new message file holds the records, then
+// becomes current. A rebuild that waits for the caller collects its records
+// first, so a hang-up meanwhile leaves both files as they were.
+void RebuildMessageFile(const Bytes& records);
 
 // Copies every record whose Deleted is 0, byte for byte and in order, into a
 // new message file and makes it current: korvam.dnw then holds the file as it

@@ -12,9 +12,12 @@
 //
 // The player program reads the game day after the parameters, tells the
 // sysop when snooping starts off, and needs the two sorted lists as well.
+// An unattended run (WithoutCaller) reads no user-information file and is
+// local: nobody is connected, the console has it all.
 struct CallerStartSteps {
   bool GameDayAfterParameters = false;
   void (*AfterSnoopSetting)() = nullptr;
   bool LoadSortedLists = false;
+  bool WithoutCaller = false;
 };
 void StartCallerProgram(int argc, char* argv[], const CallerStartSteps& steps = {});

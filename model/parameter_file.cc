@@ -5,13 +5,17 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "door/door_settings.h"
 #include "door/text_format.h"
+#include "model/drop_files.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "serial/comm_driver.h"
+#include "serial/connection_options.h"
+#include "serial/socket_connect.h"
 
 namespace {
 
@@ -21,9 +25,6 @@ std::string Cut(std::string text, size_t max) {
   if (text.size() > max) text.resize(max);
   return text;
 }
-
-// A line of the user-information file, taken as the BBS wrote it.
-std::string ReadRawLine(TextReader& file, size_t max) { return Cut(ReadTextLine(file), max); }
 
 [[noreturn]] void Fail(std::initializer_list<std::string> lines, int exit_code) {
   for (const std::string& line : lines) ConsoleWriteLine(line);
@@ -58,6 +59,7 @@ void ReadDoorLines() {
   Settings.BbsName = ReadSettingLine(file, 41);
   Settings.CommPortText = ReadSettingLine(file, 6);
   Settings.UserInfoFileName = ReadSettingLine(file, 67);
+  if (!Settings.UserInfoOverride.empty()) Settings.UserInfoFileName = Settings.UserInfoOverride;
   Settings.RankBulletinName = ReadSettingLine(file, 67);
   if (!AtEnd(file)) {
     Settings.SpareLine5 = ReadSettingLine(file, 41);
@@ -87,18 +89,34 @@ void CheckRankBulletinName() {
   }
 }
 
-// Reads the user-information file; returns the comm-port override of its
-// fifth line, empty when there is none.
-std::string ReadUserInfo() {
+// The user-information file's lines as the BBS wrote them, at most 64.
+std::vector<std::string> ReadUserInfoLines() {
   TextReader file = OpenTextReader(Settings.UserInfoFileName);
-  Settings.UserName = ReadRawLine(file, 40);
-  Settings.BaudText = ReadRawLine(file, 5);
-  Settings.UserInfoLine3 = ReadRawLine(file, 2);
-  std::string time_line = ReadRawLine(file, kLongestLine);
-  std::optional<int32_t> seconds = ParseUserTime(time_line);
+  std::vector<std::string> lines;
+  while (!AtEnd(file) && lines.size() < 64) lines.push_back(Cut(ReadTextLine(file), kLongestLine));
+  return lines;
+}
+
+std::string LineOf(const std::vector<std::string>& lines, size_t n) {
+  return n <= lines.size() ? lines[n - 1] : "";
+}
+
+const char* OrdinalOf(int line) {
+  static const char* const kOrdinals[] = {"", "first", "second", "third", "fourth", "fifth",
+                                          "sixth", "seventh", "eighth", "ninth", "tenth",
+                                          "eleventh", "twelfth", "thirteenth", "fourteenth",
+                                          "fifteenth", "sixteenth", "seventeenth", "eighteenth",
+                                          "nineteenth"};
+  return line >= 1 && line <= 19 ? kOrdinals[line] : "time";
+}
+
+// The caller's time in seconds, capped at nine hours; a time that is no
+// number ends the program.
+int16_t TakeUserTime(std::optional<int32_t> seconds, const std::string& time_line, int line) {
   if (!seconds) {
     Fail({" Parameter given for user time, \"" + time_line + "\" is invalid",
-          " Check the fourth line of: \"" + Settings.UserInfoFileName + "\" for errors"},
+          std::string(" Check the ") + OrdinalOf(line) + " line of: \"" + Settings.UserInfoFileName +
+              "\" for errors"},
          kUserInfoProblemExitCode);
   }
   if (*seconds > kLongestUserTime) {
@@ -107,10 +125,57 @@ std::string ReadUserInfo() {
     *seconds = kLongestUserTime;
   }
   // A time too negative for the field means no time left all the same.
-  Settings.SecondsLeft = static_cast<int16_t>(*seconds < INT16_MIN ? INT16_MIN : *seconds);
-  std::string port_override = AtEnd(file) ? "" : ReadRawLine(file, 5);
+  return static_cast<int16_t>(*seconds < INT16_MIN ? INT16_MIN : *seconds);
+}
+
+// The game's own file: returns the comm-port override of its fifth line,
+// empty when there is none.
+std::string TakeGameUserInfo(const std::vector<std::string>& lines) {
+  Settings.UserName = Cut(LineOf(lines, 1), 40);
+  Settings.BaudText = Cut(LineOf(lines, 2), 5);
+  Settings.UserInfoLine3 = Cut(LineOf(lines, 3), 2);
+  std::string time_line = LineOf(lines, 4);
+  Settings.SecondsLeft = TakeUserTime(ParseUserTime(time_line), time_line, 4);
+  std::string port_override = lines.size() >= 5 ? Cut(lines[4], 5) : "";
   Settings.UserName = TrimLeading(TrimTrailing(Settings.UserName));
   return port_override;
+}
+
+// A drop file: the name, rate and time, and where the caller is. A socket
+// handle chooses the socket family (a connection on the command line wins),
+// one on standard input or output the family that serves it there; the port
+// letter returned keeps the call remote unless the file says it is local.
+std::string TakeDropFile(const DropFileInfo& info) {
+  Settings.UserName = Cut(info.UserName, 40);
+  Settings.BaudText = Cut(info.BaudText, 5);
+  Settings.UserInfoLine3.clear();
+  Settings.SecondsLeft = TakeUserTime(info.Seconds, info.TimeText, info.TimeLine);
+  const char configured = UpperFirst(Settings.CommPortText);
+  const std::string remote = configured == '2' ? "2" : "1";
+  switch (info.Place) {
+    case CallerPlace::AsConfigured: return "";
+    case CallerPlace::Local: return "L";
+    case CallerPlace::Port1: return "1";
+    case CallerPlace::Port2: return "2";
+    case CallerPlace::Socket: return remote;
+    case CallerPlace::StandardIo: return remote;
+  }
+  return "";
+}
+
+// Where the drop file puts the caller decides the family; told before any
+// message of the file's reading, so that the console can be detached first.
+// A socket handle counts only when this program has that socket: a BBS that
+// hands the caller over as standard input and output may still write the
+// number it uses itself.
+void ChooseFamilyOf(const DropFileInfo& info) {
+  std::string reason;
+  if (info.Place == CallerPlace::Socket && IsConnectedStream(info.SocketFd, reason)) {
+    Settings.CommRoutines = "Modem";
+    SetDropFileSocket(info.SocketFd, UserInfoKindName(info.Kind));
+  } else if (info.Place == CallerPlace::StandardIo) {
+    Settings.CommRoutines = "Fossil";
+  }
 }
 
 void ChoosePort(const std::string& port_override) {
@@ -144,7 +209,7 @@ std::string ReadSettingLine(TextReader& file, size_t limit) {
   return Cut(line, limit > 0 ? limit - 1 : 0);
 }
 
-void ReadDoorSettings(int argc, char* argv[], bool serves_caller) {
+void ReadDoorSettings(int argc, char* argv[], bool serves_caller, bool without_user_info) {
   bool from_argument = argc > 1;
   Settings.ParameterFileName = Cut(from_argument ? argv[1] : kDefaultParameterFileName, 66);
   if (!FileExists(Settings.ParameterFileName)) {
@@ -155,15 +220,26 @@ void ReadDoorSettings(int argc, char* argv[], bool serves_caller) {
          kMissingParameterFileExitCode);
   }
   ReadDoorLines();
+  if (without_user_info) {
+    CheckRankBulletinName();
+    Settings.SecondsLeft = kLongestUserTime;
+    Settings.LocalMode = true;
+    return;
+  }
   const ConsoleMode console_before = CurrentConsoleMode();
-  const bool caller_on_stdio = serves_caller && UpperFirst(Settings.CommRoutines) == 'F';
-  if (caller_on_stdio) ConsoleDetach();
+  auto caller_on_stdio = [&] { return serves_caller && UpperFirst(Settings.CommRoutines) == 'F'; };
+  if (caller_on_stdio()) ConsoleDetach();
   if (!FileExists(Settings.UserInfoFileName)) {
     Fail({" Parameter given for user info, \"" + Settings.UserInfoFileName + "\" is invalid",
           " Check the third line of: \"" + Settings.ParameterFileName + "\" for errors"},
          kUserInfoProblemExitCode);
   }
+  const std::vector<std::string> lines = ReadUserInfoLines();
+  const UserInfoKind kind = RecogniseUserInfo(lines);
+  const DropFileInfo drop_file = ReadDropFile(kind, lines);
+  if (kind != UserInfoKind::GameFile) ChooseFamilyOf(drop_file);
+  if (caller_on_stdio()) ConsoleDetach();
   CheckRankBulletinName();
-  ChoosePort(ReadUserInfo());
-  if (caller_on_stdio && Settings.LocalMode) ConsoleOpen(console_before == ConsoleMode::Screen);
+  ChoosePort(kind == UserInfoKind::GameFile ? TakeGameUserInfo(lines) : TakeDropFile(drop_file));
+  if (caller_on_stdio() && Settings.LocalMode) ConsoleOpen(console_before == ConsoleMode::Screen);
 }

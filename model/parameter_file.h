@@ -24,14 +24,20 @@ inline constexpr size_t kLongestLine = 255;
 std::string ReadSettingLine(TextReader& file, size_t limit);
 
 // Fills Settings from the parameter file (the first command-line argument,
-// else KorvaPrm.Txt) and the user-information file it names. The comm
-// routines are checked but not chosen: a program that serves a caller calls
+// else KorvaPrm.Txt) and the user-information file it names: the game's own
+// five lines, or a DOOR32.SYS, DOOR.SYS or DORINFOn.DEF drop file, told apart
+// by their content (model/drop_files.h). A drop file may put the caller
+// elsewhere than the parameter file says: a DOOR32.SYS socket handle chooses
+// the socket family, comm type 0 (COM0) a local call. The comm routines are
+// checked but not chosen: a program that serves a caller calls
 // SelectCommRoutines(Settings.CommRoutines) afterwards.
 // A program that serves a caller passes serves_caller: with the family
 // that puts the caller on standard input and output, the local console is
 // detached at once, so no later message reaches the caller's channel, and
 // given back when the call turns out to be local.
-void ReadDoorSettings(int argc, char* argv[], bool serves_caller = false);
+// A run without a caller (a nightly maintenance run) passes
+// without_user_info: no user-information file is read and the call is local.
+void ReadDoorSettings(int argc, char* argv[], bool serves_caller = false, bool without_user_info = false);
 
 // Reads the game section "KORVA" and validates every game parameter in turn,
 // filling Parameters; the first value out of range ends the program.

@@ -86,7 +86,8 @@ void AskName(std::string_view label, std::string& name) {
     PrintLine("Please input the name of your new " + what + ". (40 char max)");
     PrintText(">");
     SetForeground(kInputColour);
-    std::string line = ReadNameLine();
+    // Every caller who lists the empires sees the name: no control codes.
+    std::string line = PrintableText(ReadNameLine());
     if (line.size() > kNameLimit) {
       PrintError("I told you... 40 chars! So I Truncated It... Sue Me!!!");
       line.resize(kNameLimit);

@@ -20,5 +20,6 @@ PlanetId AskPlanet(std::string_view label, const PlanetId& default_id, bool defa
 // Asks for a new name of at most 40 characters, kept as typed (a longer line
 // is cut), until it holds a non-blank character and is confirmed. Answers
 // typed ahead are shown and discarded first, never taken as the name. In
-// local mode the line comes from the local keyboard. Label max 20.
+// local mode the line comes from the local keyboard. A tab, XOFF or other
+// code outside 32..126 is stored as a blank. Label max 20.
 void AskName(std::string_view label, std::string& name);

@@ -34,3 +34,9 @@ long long MonotonicMilliseconds() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
+
+long long WallClockSeconds() {
+  struct timeval now {};
+  gettimeofday(&now, nullptr);
+  return now.tv_sec;
+}

@@ -18,6 +18,10 @@ struct CalendarDate {
 ClockTime TimeOfDay();
 CalendarDate Today();
 
+// Seconds since 1970 by the time-of-day clock (which a sysop, or a test, may
+// set): for spans of minutes that the faked clock of the tests must govern.
+long long WallClockSeconds();
+
 // Milliseconds on a clock that only moves forward, whatever is done to the
 // time of day: for timeouts and intervals.
 long long MonotonicMilliseconds();

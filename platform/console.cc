@@ -3,6 +3,7 @@
 #include "platform/console.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,13 +32,16 @@ struct ConsoleState {
   bool screen_started = false;  // ncurses holds the terminal
   int out_fd = STDOUT_FILENO;
   int log_fd = -1;
+  int copy_fd = -1;     // the --local-log file while the console is not detached
   std::string pending;  // stream output not yet written
+  std::string copy_pending;
   long long last_draw_ms = 0;
   TextScreen screen;
   KeyboardReader keyboard;
 };
 
 ConsoleState console;
+std::string local_log_path;  // set from the command line; else the environment's
 
 // A program that has the console reports and ends through it.
 [[maybe_unused]] const bool kLinked =
@@ -54,8 +58,20 @@ void WriteOut(int fd, std::string_view text) {
   }
 }
 
+// The local log named on the command line gets every local line, so that the
+// start-up errors of a door whose console nobody watches are kept.
+void WriteCopy() {
+  if (console.copy_fd >= 0 && !console.copy_pending.empty()) WriteOut(console.copy_fd, console.copy_pending);
+  console.copy_pending.clear();
+}
+
 void WritePending() {
+  WriteCopy();
   if (console.pending.empty()) return;
+  if (console.out_fd < 0) {  // a detached console with nowhere to write
+    console.pending.clear();
+    return;
+  }
   WriteOut(console.out_fd, console.pending);
   console.pending.clear();
 }
@@ -75,10 +91,22 @@ bool SameTerminal(int a, int b) {
          sa.st_rdev == sb.st_rdev;
 }
 
+// The terminal's size when it is below the 80 x 25 the screen needs, as a
+// line saying so; empty when it is big enough or tells no size.
+std::string TooSmallReport() {
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return "";
+  if (size.ws_col >= 80 && size.ws_row >= 25) return "";
+  return "The local screen is " + std::to_string(size.ws_col) + " x " + std::to_string(size.ws_row) +
+         ", smaller than 80 x 25: the local console shows plain lines.\r\n";
+}
+
 // The terminal is taken over at the first output or key wait, never earlier.
 void StartScreenIfDue() {
   if (console.mode != ConsoleMode::Screen || console.screen_started) return;
-  if (!StartCursesScreen()) {
+  const std::string too_small = TooSmallReport();
+  if (!too_small.empty() || !StartCursesScreen()) {
+    console.pending += too_small;
     console.mode = ConsoleMode::Plain;
     console.keyboard.delete_is_backspace = false;
     return;
@@ -103,18 +131,30 @@ void Reset(ConsoleMode mode, int key_fd, int screen_fd) {
   StopScreen(false);
   WritePending();
   if (console.log_fd >= 0) close(console.log_fd);
+  if (console.copy_fd >= 0) close(console.copy_fd);
   console = ConsoleState{};
+  if (!local_log_path.empty()) {
+    console.copy_fd = open(local_log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  }
   console.mode = mode;
   console.out_fd = screen_fd;
   ResetTextScreen(console.screen);
   OpenKeyboard(console.keyboard, key_fd, mode == ConsoleMode::Screen);
 }
 
-int OpenLocalLog() {
-  const char* path = std::getenv("KORVANE_LOCAL_LOG");
+// The same terminal (by device) or the same pipe, socket or file.
+bool SameFile(int a, int b) {
+  struct stat sa {}, sb {};
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+  if (S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode)) return sa.st_rdev == sb.st_rdev;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int OpenLocalLog(bool may_use_stderr) {
+  const char* path = local_log_path.empty() ? std::getenv("KORVANE_LOCAL_LOG") : local_log_path.c_str();
   if (path == nullptr || *path == '\0') return -1;
   int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  if (fd < 0 && may_use_stderr) {
     WriteOut(STDERR_FILENO, std::string("Local log \"") + path + "\": " + std::strerror(errno) +
                                 "; the local screen goes to standard error.\r\n");
   }
@@ -131,6 +171,8 @@ void ConsoleOpen(bool allow_screen) {
   Reset(screen ? ConsoleMode::Screen : ConsoleMode::Plain, STDIN_FILENO, STDOUT_FILENO);
 }
 
+void ConsoleSetLocalLog(std::string_view path) { local_log_path = path; }
+
 void ConsoleOpenPlain(int key_fd, int screen_fd) { Reset(ConsoleMode::Plain, key_fd, screen_fd); }
 
 void ConsoleDetach() {
@@ -138,9 +180,14 @@ void ConsoleDetach() {
   // Standard output is the caller's from now on: nothing more goes there.
   StopScreen(false);
   WritePending();
+  if (console.copy_fd >= 0) close(console.copy_fd);  // the log is the console's own now
+  console.copy_fd = -1;
   console.mode = ConsoleMode::Detached;
-  console.log_fd = OpenLocalLog();
-  console.out_fd = console.log_fd >= 0 ? console.log_fd : STDERR_FILENO;
+  // A BBS often gives the door one terminal or pipe as standard output and
+  // standard error alike: then the local text goes to the log or nowhere.
+  const bool stderr_is_callers = SameFile(STDERR_FILENO, STDOUT_FILENO) || SameFile(STDERR_FILENO, STDIN_FILENO);
+  console.log_fd = OpenLocalLog(!stderr_is_callers);
+  console.out_fd = console.log_fd >= 0 ? console.log_fd : stderr_is_callers ? -1 : STDERR_FILENO;
   OpenKeyboard(console.keyboard, -1, false);
 }
 
@@ -150,6 +197,7 @@ void ConsoleWrite(std::string_view text) {
   StartScreenIfDue();
   bool shown = console.mode == ConsoleMode::Screen || !WindowInStatusArea(console.screen);
   for (char c : text) PutScreenChar(console.screen, static_cast<uint8_t>(c));
+  if (console.copy_fd >= 0 && !WindowInStatusArea(console.screen)) console.copy_pending += text;
   if (console.mode == ConsoleMode::Screen) {
     if (MonotonicMilliseconds() - console.last_draw_ms >= kDrawIntervalMs) Draw();
     return;
@@ -181,6 +229,7 @@ void ConsoleBell() { ConsoleWrite("\a"); }
 
 void ConsoleFlush() {
   if (console.screen_started) {
+    WriteCopy();
     Draw();
   } else {
     WritePending();

@@ -32,11 +32,16 @@ inline constexpr int kExtendedKeyUnknown = 255;
 void ConsoleOpen(bool allow_screen);
 // A plain stream console on the given descriptors (tests and tools).
 void ConsoleOpenPlain(int key_fd, int screen_fd);
-// Hands standard input and output to the caller: local output goes to
-// standard error, or appended to the file that the environment setting
-// KORVANE_LOCAL_LOG names; no key ever arrives. Once detached, later calls
-// do nothing.
+// Hands standard input and output to the caller: local output is appended
+// to the local log file (ConsoleSetLocalLog, else the environment setting
+// KORVANE_LOCAL_LOG), else goes to standard error unless that is the
+// caller's terminal or pipe as well (then nowhere); no key ever arrives.
+// Once detached, later calls do nothing.
 void ConsoleDetach();
+// The local log file (from the command line): every local line is appended
+// to it, and a detached console writes there alone. Takes effect at the next
+// ConsoleOpen.
+void ConsoleSetLocalLog(std::string_view path);
 // Screen until the terminal proves unusable at its first use; then Plain.
 ConsoleMode CurrentConsoleMode();
 

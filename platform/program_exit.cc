@@ -23,7 +23,20 @@ void RunCleanups() {
   }
 }
 
+struct UnattendedRun {
+  bool Active = false;
+  std::string What;
+};
+UnattendedRun unattended;
+
 }  // namespace
+
+void BeginUnattendedRun(const std::string& what) { unattended = {true, what}; }
+
+void EndUnattendedRun(int code) {
+  unattended.Active = false;
+  ExitProgram(code);
+}
 
 void LinkLocalConsole(const LocalConsoleLink& link) { local_console = link; }
 
@@ -43,6 +56,11 @@ void ExitProgram(int code) {
   RunCleanups();
   if (local_console.Shutdown != nullptr) local_console.Shutdown();
   std::fflush(nullptr);
+  if (unattended.Active) {
+    if (code == 0) code = kUnattendedFailureExitCode;
+    std::fprintf(stderr, "%s: not run, exit code %d; the lines before say why\n", unattended.What.c_str(), code);
+    std::fflush(stderr);
+  }
   std::exit(code);
 }
 

@@ -31,6 +31,14 @@ void RegisterCleanup(std::function<void()> step);
 // Runs the clean-up steps, flushes output and ends the process.
 [[noreturn]] void ExitProgram(int code);
 
+// An unattended run (cron, a BBS event) must not report success for work it
+// did not do. From BeginUnattendedRun on, every end but EndUnattendedRun's
+// is a failure: exit code 0 becomes kUnattendedFailureExitCode, and a line
+// on standard error names the program and the code.
+inline constexpr int kUnattendedFailureExitCode = 5;
+void BeginUnattendedRun(const std::string& what);
+[[noreturn]] void EndUnattendedRun(int code);
+
 // "File error: cannot <operation> "<file>": <the system's reason>", the
 // report of a failed file operation.
 std::string FileErrorText(const std::string& file_name, const std::string& operation,

@@ -60,6 +60,11 @@ if [ ! -e KVCRED.TXT ] && [ -e "$bin_dir/KVCRED.TXT" ]; then
   cp "$bin_dir/KVCRED.TXT" KVCRED.TXT
 fi
 
+# The message editor's help text.
+if [ ! -e MsgHelp.Txt ] && [ -e "$bin_dir/MsgHelp.Txt" ]; then
+  cp "$bin_dir/MsgHelp.Txt" MsgHelp.Txt
+fi
+
 if [ -e korvae.dat ] && [ -e korvap.dat ]; then
   echo "make-demo: $(pwd) already holds a game; (cd $game_dir && $bin_dir/gameinit) starts it afresh"
 else

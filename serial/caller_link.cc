@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "serial/caller_signals.h"
 #include "serial/comm_driver.h"
@@ -53,6 +55,25 @@ void MakeWaitFd(CallerLink& link) {
 }
 
 bool FatalReadError(int error) { return error != EAGAIN && error != EWOULDBLOCK && error != EINTR; }
+
+// Whether the input side has ended, found without reading a byte: what the
+// caller typed stays for whoever reads it, in this program or the next. A
+// socket is peeked at; a terminal or pipe reports a hang-up with nothing
+// left to read. Other files tell only by a read.
+void NoticeInputEnd(CallerLink& link) {
+  if (link.InputEnded || link.InFd < 0) return;
+  struct pollfd p {link.InFd, POLLIN | POLLRDHUP, 0};
+  if (poll(&p, 1, 0) <= 0) return;
+  if (p.revents & POLLNVAL) {
+    link.InputEnded = true;
+  } else if (link.InIsSocket) {
+    uint8_t byte;
+    ssize_t n = recv(link.InFd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n == 0 || (n < 0 && FatalReadError(errno))) link.InputEnded = true;
+  } else if ((p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN)) {
+    link.InputEnded = true;
+  }
+}
 
 // One read attempt; -1 with errno when nothing was read.
 ssize_t ReadOnce(CallerLink& link, uint8_t* buffer, size_t size) {
@@ -140,6 +161,7 @@ bool LinkCarrier(CallerLink& link, bool input_buffered) {
     link.OutputFailed = true;
     return false;
   }
+  NoticeInputEnd(link);
   return !link.InputEnded || input_buffered;
 }
 
@@ -163,6 +185,19 @@ void FlushLink(CallerLink& link) {
     }
   }
   link.Output.clear();
+}
+
+void DrainLink(CallerLink& link, int timeout_ms) {
+  FlushLink(link);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (link.OutFd >= 0 && !LinkBroken(link) && std::chrono::steady_clock::now() < deadline) {
+    // Bytes not yet taken by the other end: a socket's send queue (SIOCOUTQ
+    // is the same request), a serial line's output buffer. A pipe has none.
+    int queued = 0;
+    if (ioctl(link.OutFd, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+    struct pollfd p {CallerSignalFd(), POLLIN, 0};
+    poll(&p, 1, 10);
+  }
 }
 
 bool LinkHasInput(const CallerLink& link) { return link.InputHead < link.Input.size(); }

@@ -53,12 +53,23 @@ bool LinkBroken(const CallerLink& link);
 // Whether the caller is still there: no SIGHUP or SIGTERM, no failed write,
 // no hang-up or error on the output side, and the input not ended unless some
 // of it is still buffered (input_buffered), which the program may read first.
+// Reads nothing: bytes the caller typed stay where they are.
 bool LinkCarrier(CallerLink& link, bool input_buffered);
 
 void QueueOutput(CallerLink& link, uint8_t byte);
 // Writes what was collected, in order; returns when all is written or the
 // link is broken (the rest is then dropped).
 void FlushLink(CallerLink& link);
+
+// How long a closing family waits for the other end to take what was sent.
+inline constexpr int kDrainMilliseconds = 3000;
+
+// Writes what was collected, then waits until the other end has taken it
+// all (a socket's send queue empty, a serial line's output sent: tcdrain
+// with a bound), at most timeout_ms, and never once the caller is gone. A
+// BBS that closes the connection the moment the program ends, or a close
+// with unread input (which resets a TCP connection), then loses nothing.
+void DrainLink(CallerLink& link, int timeout_ms);
 
 // CharReady and ReadChar of a family that keeps received bytes in the queue:
 // receive moves what is waiting into it, carrier is the family's test.

@@ -12,6 +12,7 @@ namespace {
 constexpr int kBadOptionExitCode = 1;
 
 ConnectionChoice command_line;
+ConnectionChoice drop_file;
 
 [[noreturn]] void BadOption(const std::string& line) {
   ConsoleWriteLine(line);
@@ -45,6 +46,15 @@ void SetChoice(ConnectionChoice& choice, std::string_view name, std::string_view
 
 }  // namespace
 
+OptionWord SplitOption(std::string_view arg) {
+  if (!arg.starts_with("--")) return {};
+  std::string_view name = arg.substr(2);
+  if (size_t equals = name.find('='); equals != std::string_view::npos) {
+    return {.Name = name.substr(0, equals), .Value = name.substr(equals + 1), .HasValue = true};
+  }
+  return {.Name = name, .Value = {}, .HasValue = false};
+}
+
 int ReadConnectionOptions(int argc, char** argv) {
   command_line = {};
   int kept = argc > 0 ? 1 : 0;
@@ -59,14 +69,10 @@ int ReadConnectionOptions(int argc, char** argv) {
       options_ended = true;
       continue;
     }
-    std::string_view name = arg.substr(2);
-    std::string_view value;
-    bool inline_value = false;
-    if (size_t equals = name.find('='); equals != std::string_view::npos) {
-      value = name.substr(equals + 1);
-      name = name.substr(0, equals);
-      inline_value = true;
-    }
+    const OptionWord option = SplitOption(arg);
+    std::string_view name = option.Name;
+    std::string_view value = option.Value;
+    const bool inline_value = option.HasValue;
     if (name != "socket-fd" && name != "connect") {
       BadOption("Unknown option on the command line: " + std::string(arg));
     }
@@ -80,8 +86,13 @@ int ReadConnectionOptions(int argc, char** argv) {
   return kept;
 }
 
+void SetDropFileSocket(int fd, const std::string& source) {
+  drop_file = {.SocketFd = fd, .ConnectAddress = "", .Source = source};
+}
+
 ConnectionChoice ChosenConnection() {
   if (command_line.SocketFd >= 0 || !command_line.ConnectAddress.empty()) return command_line;
+  if (drop_file.SocketFd >= 0) return drop_file;
   ConnectionChoice from_environment;
   const char* fd_setting = std::getenv("KORVANE_SOCKET_FD");
   const char* address_setting = std::getenv("KORVANE_CONNECT");

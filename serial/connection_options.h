@@ -5,16 +5,27 @@
 //   --socket-fd N            KORVANE_SOCKET_FD=N
 //   --connect HOST:PORT      KORVANE_CONNECT=HOST:PORT   (TCP; [v6 address]:PORT)
 //   --connect unix:PATH      KORVANE_CONNECT=unix:PATH   (Unix-domain stream socket)
-// The command line wins over the environment.
+// A socket handle in the BBS's drop file (DOOR32.SYS) counts as well. The
+// command line wins over the drop file, the drop file over the environment.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct ConnectionChoice {
   int SocketFd = -1;          // -1: none
   std::string ConnectAddress;  // empty: none
   std::string Source;          // where the choice came from, for messages
 };
+
+// "--name=value" or "--name" taken apart; Name is empty for an argument
+// that is no option.
+struct OptionWord {
+  std::string_view Name;
+  std::string_view Value;
+  bool HasValue = false;  // written with "="
+};
+OptionWord SplitOption(std::string_view arg);
 
 // Takes the connection options (also written --socket-fd=N, --connect=ADDRESS)
 // out of argv and returns the new argument count. The other arguments keep
@@ -24,6 +35,9 @@ struct ConnectionChoice {
 // both options at once: a line on the local console and exit code 1.
 int ReadConnectionOptions(int argc, char** argv);
 
-// The command line's choice, else the environment's; neither: all empty. A
+// The socket descriptor a drop file names; source names the file for messages.
+void SetDropFileSocket(int fd, const std::string& source);
+
+// The command line's choice, else the drop file's, else the environment's; neither: all empty. A
 // bad environment value: a line on the local console and exit code 1.
 ConnectionChoice ChosenConnection();

@@ -62,7 +62,7 @@ int CallerTerminal() {
 // At the end of a program that did not close the port, the output collected
 // for the caller goes out before the terminal is cooked again.
 void RestoreAtExit() {
-  if (fossil.TerminalFd >= 0 && LinkAttached(fossil.Link)) FlushLink(fossil.Link);
+  if (LinkAttached(fossil.Link)) DrainLink(fossil.Link, kDrainMilliseconds);
   RestoreTerminal();
 }
 
@@ -145,7 +145,7 @@ void FossilOpenPort() {
 }
 
 void FossilClosePort() {
-  if (LinkAttached(fossil.Link)) FlushLink(fossil.Link);
+  if (LinkAttached(fossil.Link)) DrainLink(fossil.Link, kDrainMilliseconds);
   ConsoleWriteLine(FlowControlWanted() ? " Fossil Close: Turned off XON/XOFF and RTS/CTS flow control"
                                        : " Fossil Close: No Flow Control in use");
   RestoreTerminal();
@@ -156,7 +156,6 @@ void FossilClosePort() {
 
 bool FossilCarrierPresent() {
   if (!fossil.Open) return true;
-  if (!LinkHasInput(fossil.Link)) Receive();
   if (LinkCarrier(fossil.Link, LinkHasInput(fossil.Link))) return true;
   if (!fossil.CarrierLossReported) {
     ConsoleWriteLine("CARRIER NOT PRESENT OR LOST!");

@@ -24,6 +24,7 @@ struct ModemState {
   TelnetFilter Telnet;
   KeyFilter Keys;
   CallerLink Link;
+  bool CleanupRegistered = false;
 };
 
 ModemState modem;
@@ -73,6 +74,13 @@ void ModemOpenPort() {
   modem.Keys = {};
   AttachLink(modem.Link, modem.Fd, modem.Fd);
   modem.Open = true;
+  if (!modem.CleanupRegistered) {
+    // A program that ends without closing the port still lets what it sent arrive.
+    RegisterCleanup([] {
+      if (modem.Open) DrainLink(modem.Link, kDrainMilliseconds);
+    });
+    modem.CleanupRegistered = true;
+  }
 }
 
 void ModemClosePort() {
@@ -80,7 +88,7 @@ void ModemClosePort() {
     ConsoleWriteLine(" error, close called when not open! ModemDrive internals");
     ExitProgram(kMisuseExitCode);
   }
-  FlushLink(modem.Link);
+  DrainLink(modem.Link, kDrainMilliseconds);
   DetachLink(modem.Link);
   close(modem.Fd);
   modem.Fd = -1;
@@ -89,7 +97,6 @@ void ModemClosePort() {
 
 bool ModemCarrierPresent() {
   if (!modem.Open) return true;
-  if (!LinkHasInput(modem.Link)) Receive();
   return LinkCarrier(modem.Link, LinkHasInput(modem.Link));
 }
 

@@ -82,7 +82,7 @@ void RestoreDevice() {
 // output collected for the caller has gone out in raw mode.
 void RestoreAtExit() {
   if (!uart.Open) return;
-  FlushLink(uart.Link);
+  DrainLink(uart.Link, kDrainMilliseconds);
   RestoreDevice();
 }
 
@@ -115,7 +115,7 @@ void UartClosePort() {
     ConsoleWriteLine(" error, close called when not open! XR internals");
     ExitProgram(kMisuseExitCode);
   }
-  FlushLink(uart.Link);
+  DrainLink(uart.Link, kDrainMilliseconds);
   RestoreDevice();
   DetachLink(uart.Link);
   close(uart.Fd);
@@ -125,7 +125,6 @@ void UartClosePort() {
 
 bool UartCarrierPresent() {
   if (!uart.Open) return true;
-  Receive();
   if (!LinkCarrier(uart.Link, RingHasByte(uart.Ring))) return false;
   if (!uart.HasModemLines) return true;
   int lines = 0;

@@ -8,9 +8,13 @@
 //   Expert mode   yes or no                 empire 1's ExpertMode
 //   a name        AskName, confirmed        empire 1's Name
 //   Leave         letter Q
-// A call with too little time left is told so and ends normally.
+// A call with too little time left is told so and ends normally. With
+// --maintenance-first the day's maintenance runs first when it is due, as
+// the one-command door of the player program does.
 #include <string>
 
+#include "dailyexec/maintenance_first.h"
+#include "door/command_line.h"
 #include "door/door_session.h"
 #include "door/door_settings.h"
 #include "door/prompts.h"
@@ -21,7 +25,6 @@
 #include "model/caller_start.h"
 #include "model/data_base.h"
 #include "model/planet_prompts.h"
-#include "serial/connection_options.h"
 
 namespace {
 
@@ -45,9 +48,11 @@ void AskEachKindOfQuestion() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  argc = ReadConnectionOptions(argc, argv);
+  bool maintenance_first = false;
+  argc = ReadDoorCommandLine(argc, argv, {{"maintenance-first", &maintenance_first}});
   StartDoorFramework({StartUtilityMenu, StartMessageSystem});
   StartCallerProgram(argc, argv);
+  if (maintenance_first) RunMaintenanceFirst();
   if (Session.NotEnoughTime) {
     PrintLine(" Sorry, not enough time left for a call.");
     EndProgramNormally();

@@ -117,6 +117,10 @@ bool CallerLine::DoorStarted(int timeout_ms) {
   return keyboard >= 0;
 }
 
+void CallerLine::LimitReceiveBuffer(int bytes) {
+  if (listener_ >= 0) setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
 void CallerLine::HangUp() {
   if (pty_) {
     pty_->HangUp();
@@ -142,6 +146,7 @@ DoorRun::DoorRun(const std::string& program, const std::string& directory, Calle
   Environment environment = line.environment;
   environment.insert(environment.end(), extra_environment.begin(), extra_environment.end());
   std::vector<int> keeps = line.door_keeps;
+  const bool stderr_is_stdout = line.door_stderr_is_stdout;
   child = StartChild(
       [=]() mutable {
         if (chdir(directory.c_str()) != 0) return 126;
@@ -151,6 +156,7 @@ DoorRun::DoorRun(const std::string& program, const std::string& directory, Calle
         }
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         for (int fd : keeps) fcntl(fd, F_SETFD, 0);
+        if (stderr_is_stdout) dup2(STDOUT_FILENO, STDERR_FILENO);
         signal(SIGPIPE, SIG_DFL);  // as a BBS starts its doors
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());

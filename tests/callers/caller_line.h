@@ -48,6 +48,7 @@ struct CallerLine {
   Environment environment;
   int door_stdin = -1;
   int door_stdout = -1;
+  bool door_stderr_is_stdout = false;  // as a BBS that gives the door one pty for both
   std::vector<int> door_keeps;
 
   explicit CallerLine(CallerFamily family);
@@ -60,6 +61,9 @@ struct CallerLine {
   bool DoorStarted(int timeout_ms = 10000);
   // The caller is gone: every descriptor of the caller's end is closed.
   void HangUp();
+  // A caller's end that takes little at a time (TcpConnect, before the door
+  // connects): its receive buffer is cut to about this many bytes.
+  void LimitReceiveBuffer(int bytes);
 
  private:
   std::unique_ptr<PtyPair> pty_;

@@ -161,6 +161,9 @@ TEST_F(GameplayCallTime, ACallerWithTooLittleTimeIsRefusedWithNothingSaved) {
 
 TEST_F(GameplayCallTime, WhenTheTimeRunsOutBothDataBasesAreSaved) {
   CallerLine line(CallerFamily::SocketPassed);
+  // The clock jumps ten minutes while the caller sits at a prompt: no
+  // inactivity limit may end the call first.
+  line.options.insert(line.options.end(), {"--idle-minutes", "0"});
   GameplayGame game;
   game.Write(line.comm_port, line.comm_routines, "Joe Caller", 600);
   clock_.Set("12:00:00");

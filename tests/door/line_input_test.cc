@@ -157,6 +157,22 @@ TEST_F(LineInputTest, LocalKeyboardIsServedBeforeTheCaller) {
   EXPECT_EQ(Session.StackedInput, "cd");
 }
 
+TEST_F(LineInputTest, ATypedCharacterForAnEditorOfItsOwn) {
+  // F9 acts and is no character; the sysop's keys come before the caller's;
+  // nothing is echoed, and Escape is dropped while code 24 is handed on.
+  std::string local = LocalOutput([] {
+    FeedLocalKeys("\x1b[20~x");
+    FeedCallerInput("\x1b\t\x18\x01\b");
+    EXPECT_EQ(WaitForTypedCharacter(), 'x');
+    EXPECT_EQ(WaitForTypedCharacter(), '\t');
+    EXPECT_EQ(WaitForTypedCharacter(), 24);
+    EXPECT_EQ(WaitForTypedCharacter(), 8);
+  });
+  EXPECT_TRUE(Session.SnoopOn);
+  EXPECT_NE(local.find("Snoop On!!!"), std::string::npos);
+  EXPECT_EQ(TakeSent(), "");
+}
+
 TEST_F(LineInputTest, ExtendedKeysAreNeverCharacters) {
   Settings.LocalMode = true;
   FeedLocalKeys("\x1bOQx\r");  // F2, which no sysop key uses

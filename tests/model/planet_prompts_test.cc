@@ -95,6 +95,15 @@ TEST_F(PlanetPromptsTest, NameIsKeptAsTypedOnceConfirmed) {
   EXPECT_EQ(Session.PromptText, "\"  The Iron Fist, 2nd  \" <Y/[N]> ");
 }
 
+TEST_F(PlanetPromptsTest, ControlCodesInANameAreStoredAsBlanks) {
+  // A tab and XOFF reach every caller who lists the empires.
+  TypeWhenAsked("Iron\tFist\x13!\r");
+  TypeWhenAsked("y\r");
+  std::string name;
+  AskName("Empire", name);
+  EXPECT_EQ(name, "Iron Fist !");
+}
+
 TEST_F(PlanetPromptsTest, LongNameIsCutTo40Characters) {
   const std::string typed = "Galactic Federation of Independent Worlds!!";  // 43
   const std::string long_name = typed + "ab";                                 // 45

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -216,6 +217,28 @@ TEST(ScreenConsole, AnUnknownTerminalGivesAPlainConsoleAndChangesNothing) {
   EXPECT_TRUE(SameModes(child.initial, ModesOf(child.slave)));
 }
 
+// A terminal smaller than the PC's screen would cut the screen off.
+TEST(ScreenConsole, ATerminalSmallerThan80By25GivesOneLineAndAPlainConsole) {
+  PtyChild child;
+  child.Start([](int report_fd) {
+    winsize small{};
+    small.ws_row = 24;
+    small.ws_col = 100;
+    ioctl(STDOUT_FILENO, TIOCSWINSZ, &small);
+    ConsoleOpen(true);
+    ConsoleWriteLine("plain text");
+    ConsoleFlush();
+    Report(report_fd, CurrentConsoleMode() == ConsoleMode::Plain ? "plain" : "screen");
+  });
+  ASSERT_NO_FATAL_FAILURE();
+  ASSERT_TRUE(child.Pump([] { return false; }, true));
+  EXPECT_EQ(child.report, "plain");
+  EXPECT_EQ(child.screen,
+            "The local screen is 100 x 24, smaller than 80 x 25: the local console shows plain lines.\r\n"
+            "plain text\r\n");
+  EXPECT_TRUE(SameModes(child.initial, ModesOf(child.slave)));
+}
+
 TEST(ScreenConsole, DetachedBeforeFirstUseNeverTouchesTheTerminal) {
   PtyChild child;
   child.Start([](int) {
@@ -233,7 +256,8 @@ TEST(ScreenConsole, DetachedBeforeFirstUseNeverTouchesTheTerminal) {
   const termios& before = child.initial;
   ASSERT_TRUE(child.Pump([] { return false; }, true));
   EXPECT_TRUE(WIFEXITED(child.status));
-  EXPECT_EQ(child.screen, "local copy\r\n");  // standard error, and nothing else
+  // Standard error is the caller's terminal too: the local copy goes nowhere.
+  EXPECT_EQ(child.screen, "");
   EXPECT_TRUE(SameModes(before, ModesOf(child.slave)));
 }
 

@@ -1,0 +1,118 @@
+// The scan: the player's undeleted messages one at a time, each passed,
+// viewed or deleted.
+#include <string>
+
+#include "door/door_session.h"
+#include "door/hooks.h"
+#include "door/menu.h"
+#include "door/prompts.h"
+#include "door/terminal_output.h"
+#include "door/text_format.h"
+#include "messages/hook_commands.h"
+#include "messages/mail_processing.h"
+#include "messages/message_file.h"
+#include "messages/message_lines.h"
+#include "messages/message_listing.h"
+#include "messages/message_reading.h"
+#include "model/game_change.h"
+
+namespace {
+
+// The message on show, and where its records are in the file.
+struct ScanVisit {
+  MessageFile& File;
+  size_t FirstRecord = 0;
+  size_t RecordCount = 0;
+  MessageRecord Message;
+  bool Viewed = false;  // the last command was V: no header before the prompt
+  bool Quit = false;
+};
+
+void ShowMessageStart(ScanVisit& visit) {
+  if (visit.Viewed) {
+    visit.Viewed = false;
+    return;
+  }
+  PrintLine("");
+  ShowMessageHeader(visit.Message);
+  const MessageLine& first = *MessageLines.First;
+  PrintText(ColourText(kHighlightColour) + NumberTextWidth(first.Number, 3) + ": ");
+  PrintLine(ColourText(kNormalColour) + first.Record.Text + "\r\n");
+}
+
+MenuNext DeleteMessage(ScanVisit& visit) {
+  if (!PromptYesNo("Delete this message?", false, DefaultsShown)) return MenuNext::Stay;
+  BeginGameChange();
+  MarkMessageLinesDeleted(visit.File, visit.FirstRecord, visit.RecordCount);
+  CommitGameChange();
+  return MenuNext::Leave;
+}
+
+MenuNext ViewMessage(ScanVisit& visit) {
+  PrintLine("");
+  ShowMessageHeader(visit.Message);
+  ListLines(1);
+  visit.Viewed = true;
+  return MenuNext::Stay;
+}
+
+using ScanCommand = MenuCommand<ScanVisit>;
+
+const ScanCommand kScanMenu[] = {
+    {.Line = "  --<XR Messase Scanning Menu>-- "},
+    {.Line = "    Your Choices:"},
+    {.Letter = 'N', .Run = [](ScanVisit&) { return MenuNext::Leave; },
+     .Line = "N - Display <N>ext incoming message"},
+    {.Letter = 'D', .Run = DeleteMessage, .Line = "D - <D>elete the current message"},
+    {.Letter = 'Q',
+     .Run = [](ScanVisit& visit) {
+       visit.Quit = true;
+       return MenuNext::Leave;
+     },
+     .Line = "Q - <Q>uit scanning messages"},
+    {.Letter = 'V', .Run = ViewMessage, .Line = "V - <V>iew the current message"},
+    {.Letter = 'H',
+     .Run = [](ScanVisit&) {
+       PrintLine("\r\nSorry... no help text here either...\r\n");
+       return MenuNext::Stay;
+     },
+     .Line = "H - Read <H>elp text"},
+    {.Letter = 'U', .Run = UtilityMenuCommand<ScanVisit>, .Line = "U - <U>tility menu"},
+    {.Letter = 'X', .Run = ToggleExpertCommand<ScanVisit>, .Line = "X - Toggle e<X>pert mode"},
+    {.Letter = 'G', .Run = ToggleAnsiCommand<ScanVisit>, .Line = "G - Toggle ANSI <G>raphics"},
+};
+
+const Menu<ScanVisit> kScanDialogue = {
+    .Prompt = "Scan Command", .Default = 'N', .Commands = kScanMenu, .Show = ShowMessageStart};
+
+}  // namespace
+
+void ScanMessages() {
+  const LineList in_storage = MessageLines;
+  MessageLine* const pool = LinePool;
+  ResetMessageLists();
+  SavedCommandSet callers_letters;
+  const int16_t player = Hooks.CurrentPlayer();
+  SetForeground(kNormalColour);
+  PrintLine("\r\nScanning for messages addressed to " + Hooks.CurrentEmpireName() + "...\r\n");
+  bool none_found = true;
+  MessageFile file = OpenMessageFile();
+  for (bool quit = false; !AtEnd(file) && !quit;) {
+    const size_t first_record = file.next;
+    const MessageRecord message = ReadMessage(file, LinesTaken::All);
+    ScanVisit visit = {.File = file,
+                       .FirstRecord = first_record,
+                       .RecordCount = file.next - first_record,
+                       .Message = message};
+    if (visit.Message.Receiver == player && !visit.Message.Deleted) {
+      none_found = false;
+      RenumberLines();
+      RunMenu(kScanDialogue, visit);
+      quit = visit.Quit;
+    }
+    ReleaseAllLines();
+  }
+  if (none_found) PrintError("Sorry, you have no incoming messages...");
+  MessageLines = in_storage;
+  LinePool = pool;
+}

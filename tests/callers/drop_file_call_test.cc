@@ -1,0 +1,121 @@
+// Calls whose user-information file is a BBS's standard drop file: the file
+// says where the caller is, whatever the parameter file's port and routines
+// (here a local port and the UART routines): a DOOR32.SYS socket handle, a
+// DOOR.SYS serial port, and comm type 0 or COM0 for a local call.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/callers/caller_game.h"
+#include "tests/callers/caller_line.h"
+#include "tests/harness/fd_io.h"
+#include "tests/harness/program_runner.h"
+#include "tests/programs/game_fixture.h"
+
+namespace {
+
+const char kDialogue[] =
+    "\r\n"
+    " Caller dialogue for Joe Caller\r\n"
+    " \r\n"
+    "Command<-[H],L,Q->?";
+
+std::string Door32Sys(int comm_type, int handle) {
+  return CrLfLines({std::to_string(comm_type), std::to_string(handle), "38400", "Some BBS", "7", "Joe Real",
+                    "Joe Caller", "100", "45", "1", "1"});
+}
+
+std::string DoorSys(const std::string& port) {
+  std::vector<std::string> lines(52, "");
+  lines[0] = port;
+  lines[1] = "38400";
+  lines[9] = "Joe Real";
+  lines[17] = "2700";
+  lines[35] = "Joe Caller";
+  return CrLfLines(lines);
+}
+
+std::string DorInfo(const std::string& port) {
+  return "Some BBS\nSy\nSop\n" + port + "\n38400 BAUD,N,8,1\n0\nJoe\nCaller\nTown\n1\n100\n45\n-1\n";
+}
+
+// The line's own connection option is not given: the drop file names it.
+void ConfigureAsLocalUart(CallerLine& line) {
+  line.options.clear();
+  line.comm_port = "L";
+  line.comm_routines = "Inter";
+}
+
+// A DOOR32.SYS whose handle is a live socket pair's end, a DOOR.SYS whose
+// COM1 is a pty (KORVANE_COM1).
+TEST(DropFileCall, TheDropFileSaysWhereTheCallerIs) {
+  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
+  for (CallerFamily family : {CallerFamily::SocketPassed, CallerFamily::ModemPty}) {
+    SCOPED_TRACE(FamilyName(family));
+    CallerLine line(family);
+    const std::string drop_file =
+        family == CallerFamily::SocketPassed ? Door32Sys(2, line.door_keeps.at(0)) : DoorSys("COM1:");
+    ConfigureAsLocalUart(line);
+    CallerGame game(line);
+    WriteFixture(game.dir.PathOf("user.inf"), drop_file);
+    DoorRun door(DialogueDoorPath(), game.dir.path, line);
+    ASSERT_TRUE(line.DoorStarted());
+    EXPECT_EQ(ReadUntil(line.screen, kDialogue), kDialogue) << door.LocalScreen();
+    line.HangUp();
+    EXPECT_EQ(door.Wait().exit_code, 0);
+  }
+}
+
+// dailyexec on a parameter file that names COM1 (no such device here): the
+// drop file's local call is run at the console.
+TEST(DropFileCall, ALocalCallFromEachKindOfDropFile) {
+  const struct {
+    const char* what;
+    std::string drop_file;
+  } cases[] = {
+      {"DOOR32.SYS comm type 0", Door32Sys(0, 0)},
+      {"DOOR.SYS COM0:", DoorSys("COM0:")},
+      {"DORINFO1.DEF COM0, LF line ends", DorInfo("COM0")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    WriteFixture(dir.PathOf("KorvaPrm.Txt"), ParameterFileText(SmallGameSection(), "1", "Inter"));
+    WriteFixture(dir.PathOf("user.inf"), c.drop_file);
+    ASSERT_EQ(CreateGame(dir).exit_code, 0);
+    RunRequest request;
+    request.environment = {{"KORVANE_COM1", "/nonexistent/tty"}};
+    ProgramRun run = RunProgram(ProgramPath("dailyexec"), dir.path, request);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(" You are NOT the first person on today"), std::string::npos) << run.out;
+  }
+}
+
+// As a BBS runs the door: started in some directory of its own, the game
+// directory and the node's drop file named on the command line, one
+// parameter file for every node.
+TEST(DropFileCall, TheGameDirectoryAndTheNodesDropFileFromTheCommandLine) {
+  ScratchDirectory game, node, start;
+  WriteFixture(game.PathOf("KorvaPrm.Txt"), ParameterFileText(SmallGameSection(), "1", "Inter"));
+  WriteFixture(game.PathOf("user.inf"), "Joe Caller\r\n2400\r\n1\r\n3600\r\n");
+  ASSERT_EQ(CreateGame(game).exit_code, 0);
+  unlink(game.PathOf("user.inf").c_str());
+  WriteFixture(node.PathOf("DOOR32.SYS"), Door32Sys(0, 0));
+  RunRequest request;
+  request.arguments = {"--game-dir", game.path, "--user-info", node.PathOf("DOOR32.SYS")};
+  request.environment = {{"KORVANE_COM1", "/nonexistent/tty"}};
+  ProgramRun run = RunProgram(ProgramPath("dailyexec"), start.path, request);
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find(" You are NOT the first person on today"), std::string::npos) << run.out;
+  EXPECT_EQ(ListDirectory(start.path), std::vector<std::string>{});
+
+  request.arguments = {"--game-dir", node.PathOf("none")};
+  run = RunProgram(ProgramPath("dailyexec"), start.path, request);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "Cannot use the game directory \"" + node.PathOf("none") + "\": No such file or directory\r\n");
+}
+
+}  // namespace

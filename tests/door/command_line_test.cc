@@ -1,0 +1,58 @@
+// The door's own options and a program's flags are taken out of the command
+// line, the connection options after them, the rest kept in order.
+#include "door/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "door/door_settings.h"
+#include "serial/connection_options.h"
+
+namespace {
+
+std::vector<std::string> Read(std::vector<std::string> args, bool* nightly = nullptr) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  bool unused = false;
+  int argc = ReadDoorCommandLine(static_cast<int>(args.size()), argv.data(),
+                                 {{"nightly", nightly != nullptr ? nightly : &unused}});
+  return std::vector<std::string>(argv.begin(), argv.begin() + argc);
+}
+
+TEST(DoorCommandLine, TakesTheOptionsOutAndKeepsTheRest) {
+  Settings = DoorSettings{};
+  bool nightly = false;
+  EXPECT_EQ(Read({"dailyexec", "--utf8", "prm.txt", "--idle-minutes=0", "--nightly", "--socket-fd", "7",
+                  "--user-info", "/bbs/node1/DOOR32.SYS"},
+                 &nightly),
+            (std::vector<std::string>{"dailyexec", "prm.txt"}));
+  EXPECT_TRUE(Settings.Utf8Output);
+  EXPECT_EQ(Settings.IdleMinutes, 0);
+  EXPECT_EQ(Settings.UserInfoOverride, "/bbs/node1/DOOR32.SYS");
+  EXPECT_TRUE(nightly);
+  EXPECT_EQ(ChosenConnection().SocketFd, 7);
+  Read({"gameplay"});  // no connection left for the other tests
+
+  Settings = DoorSettings{};
+  EXPECT_EQ(Read({"gameplay", "--", "--utf8"}), (std::vector<std::string>{"gameplay", "--utf8"}));
+  EXPECT_FALSE(Settings.Utf8Output);
+  EXPECT_EQ(Settings.IdleMinutes, 10);
+}
+
+TEST(DoorCommandLine, ABadValueOrAnotherProgramsFlagEndsTheProgram) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"gameplay", "--idle-minutes", "ten"},
+           {"gameplay", "--idle-minutes=1441"},
+           {"gameplay", "--utf8=yes"},
+           {"gameplay", "--maintenance-first"},  // not one of this program's flags
+           {"gameplay", "--local-log"},
+       }) {
+    SCOPED_TRACE(args.back());
+    EXPECT_EXIT(Read(args), ::testing::ExitedWithCode(1), "");
+  }
+}
+
+}  // namespace
