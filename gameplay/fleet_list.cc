@@ -44,10 +44,13 @@ void ShowHeader() {
   PrintLine("|---Ships--From---To---Ago--on Day-|---Ships--From---To---Ago--on Day-|");
 }
 
+// A left entry is the bar that opens the line and then a right entry, so
+// both columns stand under the header's.
 void ShowEntry(FleetListing& list, const OrderRecord& order) {
   const char plague = order.Contaminated ? '*' : ' ';
-  std::string entry = list.left ? std::string("|") + plague : std::string(1, plague) + " ";
-  entry += NumberTextWidth(order.FleetShips, 6) + "   " + order.From + "    " + order.To + "   " +
+  std::string entry = list.left ? "|" : "";
+  entry += std::string(1, plague) + " " + NumberTextWidth(order.FleetShips, 6) + "   " +
+           order.From + "    " + order.To + "   " +
            NumberTextWidth(order.TravelDays - order.DaysLeft, 3) + "     " +
            NumberTextWidth(order.DaysLeft + GameDay, 3) + " |";
   PrintText(entry);

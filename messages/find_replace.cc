@@ -38,12 +38,14 @@ std::string ReadPattern(const char* label) {
   return text;
 }
 
+// The carets stand under the occurrence: "Pos:" is one column narrower than
+// the line's "nnn: ", so one blank more than the characters before it.
 void ShowOccurrence(const MessageLine& line, const std::string& done, const std::string& rest,
                     size_t at, size_t target_length) {
   PrintText(ColourText(kHighlightColour) + NumberTextWidth(line.Number, 3) + ": ");
   PrintLine(ColourText(kNormalColour) + done + rest);
   PrintText(ColourText(kHighlightColour) + "Pos:");
-  PrintLine(ColourText(kSpecialColour) + Spaces(static_cast<int>(done.size() + at)) +
+  PrintLine(ColourText(kSpecialColour) + Spaces(static_cast<int>(done.size() + at + 1)) +
             std::string(std::min(target_length, kMarkerLimit), '^'));
   SetForeground(kNormalColour);
 }

@@ -82,8 +82,13 @@ const ScanCommand kScanMenu[] = {
     {.Letter = 'G', .Run = ToggleAnsiCommand<ScanVisit>, .Line = "G - Toggle ANSI <G>raphics"},
 };
 
-const Menu<ScanVisit> kScanDialogue = {
-    .Prompt = "Scan Command", .Default = 'N', .Commands = kScanMenu, .Show = ShowMessageStart};
+// U leaves the letters with H as their default: they are installed again
+// before every prompt, so that the prompt shows N, which an empty answer is.
+const Menu<ScanVisit> kScanDialogue = {.Prompt = "Scan Command",
+                                       .Default = 'N',
+                                       .Commands = kScanMenu,
+                                       .Show = ShowMessageStart,
+                                       .InstallEveryPrompt = true};
 
 }  // namespace
 

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/faults/fault_injection.h"
 #include "tests/programs/largest_game.h"
 
 extern char** environ;
@@ -32,8 +33,6 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Environment = std::vector<std::pair<std::string, std::string>>;
-
 bool FullRun() {
   const char* mode = std::getenv("KORVANE_FAULTS");
   return mode != nullptr && std::string(mode) == "full";
@@ -78,13 +77,6 @@ int RunDailyexec(const std::string& directory, const Environment& extra = {}) {
   return WaitFor(StartDailyexec(directory, extra));
 }
 
-// With the shim loaded: the fault `action` at counted call `at`.
-Environment Fault(const std::string& action, long at) {
-  return {{"LD_PRELOAD", KORVANE_FAULT_SHIM},
-          {"KORVANE_FAULT_ACTION", action},
-          {"KORVANE_FAULT_AT", std::to_string(at)}};
-}
-
 std::string Differences(const DirectoryFiles& now, const DirectoryFiles& wanted) {
   std::string text;
   for (const auto& [name, bytes] : wanted) {
@@ -112,13 +104,9 @@ struct Reference {
 
 // The counted calls of an undisturbed run in the directory.
 long CountedCalls(const ScratchDirectory& dir, int* exit_code) {
-  const std::string count_file = dir.path + ".count";
-  Environment counting = Fault("none", 0);
-  counting.emplace_back("KORVANE_FAULT_COUNT_FILE", count_file);
-  *exit_code = RunDailyexec(dir.path, counting);
-  const long calls = std::atol(ReadFileText(count_file).c_str());
-  unlink(count_file.c_str());
-  return calls;
+  return CountFaultCalls(dir.path, [&](const Environment& counting) {
+    *exit_code = RunDailyexec(dir.path, counting);
+  });
 }
 
 Reference& TheReference() {

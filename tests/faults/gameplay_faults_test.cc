@@ -11,17 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/faults/fault_injection.h"
 #include "tests/programs/gameplay_fixture.h"
 
 namespace {
-
-using Environment = std::vector<std::pair<std::string, std::string>>;
-
-Environment Fault(const std::string& action, long at) {
-  return {{"LD_PRELOAD", KORVANE_FAULT_SHIM},
-          {"KORVANE_FAULT_ACTION", action},
-          {"KORVANE_FAULT_AT", std::to_string(at)}};
-}
 
 ProgramRun PlayLaunch(const GameplayGame& game, const Environment& fault) {
   RunRequest request;
@@ -58,12 +51,9 @@ TEST(GameplayFaults, KilledAtEverySystemCallOfALaunchNoShipAppearsTwiceOrVanishe
   const Ships start = CountShips(game);
 
   // An undisturbed call, to count the calls.
-  const std::string count_file = game.dir.path + ".count";
-  Environment counting = Fault("none", 0);
-  counting.emplace_back("KORVANE_FAULT_COUNT_FILE", count_file);
-  ASSERT_EQ(PlayLaunch(game, counting).exit_code, 0);
-  const long calls = std::atol(ReadFileText(count_file).c_str());
-  unlink(count_file.c_str());
+  const long calls = CountFaultCalls(game.dir.path, [&](const Environment& counting) {
+    EXPECT_EQ(PlayLaunch(game, counting).exit_code, 0);
+  });
   ASSERT_GT(calls, 0);
   EXPECT_EQ(CountShips(game).fleets, 1u);
 

@@ -11,18 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/faults/fault_injection.h"
 #include "tests/messages/message_records.h"
 #include "tests/programs/gameplay_fixture.h"
 
 namespace {
-
-using Environment = std::vector<std::pair<std::string, std::string>>;
-
-Environment Fault(const std::string& action, long at) {
-  return {{"LD_PRELOAD", KORVANE_FAULT_SHIM},
-          {"KORVANE_FAULT_ACTION", action},
-          {"KORVANE_FAULT_AT", std::to_string(at)}};
-}
 
 std::vector<MessageRecord> Message(int16_t sender, int16_t receiver, const std::vector<std::string>& texts) {
   return MessageOf(sender, receiver, texts, false, 5);  // the fixture's day
@@ -79,12 +72,9 @@ TEST(MessageFaults, KilledAtEverySystemCallOfAReviewASendAndAMassDeleteTheMessag
   const auto encoded = [](const std::vector<MessageRecord>& records) { return EncodeRecords(records); };
 
   // An undisturbed call, to count the calls.
-  const std::string count_file = game.dir.path + ".count";
-  Environment counting = Fault("none", 0);
-  counting.emplace_back("KORVANE_FAULT_COUNT_FILE", count_file);
-  ASSERT_EQ(PlayReviewAndSend(game, counting).exit_code, 0);
-  const long calls = std::atol(ReadFileText(count_file).c_str());
-  unlink(count_file.c_str());
+  const long calls = CountFaultCalls(game.dir.path, [&](const Environment& counting) {
+    EXPECT_EQ(PlayReviewAndSend(game, counting).exit_code, 0);
+  });
   ASSERT_GT(calls, 0);
   EXPECT_EQ(ReadFileBytes(game.dir.PathOf("korvam.dat")), encoded(states[3]));
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "door/menu.h"
 #include "messages/message_editor.h"
 #include "messages/message_file.h"
 #include "tests/messages/message_system_fixture.h"
@@ -232,6 +233,22 @@ TEST_F(MailProcessingTest, AScanDeletesOneMessageAndLeavesTheNext) {
   PurgeDeletedMessages();
   ExpectSameRecords(MessageFileRecords(), Concat({others, second, third}));
   EXPECT_EQ(Get("korvam.dnw"), before_purge);
+}
+
+TEST_F(MailProcessingTest, AfterTheUtilityMenuTheScanPromptStillShowsItsDefault) {
+  Put("korvam.dat", EncodeMessages({MessageOf(2, 1, {"first"}), MessageOf(3, 1, {"second"})}));
+  // Like every menu, the utility menu puts the caller's letters back with H
+  // as their default when it is left.
+  Hooks.UtilityMenu = [] {
+    SavedCommandSet scan_letters;
+    InstallCommands(MakeCharSet("IQ"), 'I');
+    PrintLine("<utility menu>");
+  };
+  Type({"u\r", "\r", "q\r"});  // the empty answer after U goes on to the next
+  ScanMessages();
+  const std::string sent = TakeSent();
+  EXPECT_EQ(Count(sent, "Scan Command<-D,G,H,[N],Q,U,V,X->?"), 3) << sent;
+  EXPECT_NE(sent.find("  1: second\r\n"), std::string::npos);
 }
 
 TEST_F(MailProcessingTest, AScanWithoutMail) {

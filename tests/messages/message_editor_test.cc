@@ -180,9 +180,12 @@ TEST_F(MessageEditorTest, AnOccurrenceIsShownWithItsMarker) {
   EXPECT_NE(sent.find("Target and replacement have a 75 char limit...\r\nFind...>cat\r\r\n\r\n"
                       "Replace with...>dog\r\r\n\r\n"),
             std::string::npos);
-  EXPECT_NE(sent.find("  1: a cat and a cat\r\nPos:  ^^^\r\n"), std::string::npos);
+  // The carets stand under the occurrence asked about: "  1: " is five
+  // columns, "Pos:" four.
+  const std::string shown = "  1: a cat and a cat\r\n";
+  EXPECT_NE(sent.find(shown + "Pos:" + std::string(3, ' ') + "^^^\r\n"), std::string::npos) << sent;
   EXPECT_NE(sent.find("Do what to this one<-A,[H],N,Q,Y->?"), std::string::npos);
-  EXPECT_NE(sent.find("  1: a cat and a cat\r\nPos:            ^^^\r\n"), std::string::npos);
+  EXPECT_NE(sent.find(shown + "Pos:" + std::string(13, ' ') + "^^^\r\n"), std::string::npos);
   EXPECT_NE(sent.find("<N>o, skip this occurrence, <Y>es, change this occurrence\r\n"
                       "Do <A>ll remaining changes, <Q>uit, return to msg level\r\n"),
             std::string::npos);

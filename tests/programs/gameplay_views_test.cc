@@ -113,7 +113,7 @@ std::string FleetEntry(int k, bool left) {
   char entry[64];
   const char mark = k == 2 ? '*' : ' ';
   std::snprintf(entry, sizeof entry,
-                left ? "|%c%6d   AA    %s   %3d     %3d |" : "%c %6d   AA    %s   %3d     %3d |",
+                left ? "|%c %6d   AA    %s   %3d     %3d |" : "%c %6d   AA    %s   %3d     %3d |",
                 mark, k + 1, PlanetIdOf(k % 10 + 1).c_str(), 4 - (k % 3 + 1), k % 3 + 1 + 5);
   return entry;
 }
@@ -133,6 +133,11 @@ TEST(GameplayViews, ThirtyFiveFleetsInTwoColumnsWithThePageQuestion) {
     AddFleets(game);
     ProgramRun run = game.Play(
         KnownPlayerCall({{"Main command", "f\r"}, {"Continuous", std::string(c.answer) + "\r"}}));
+    // Both columns stand under the header: a full line is as long as it,
+    // with its bars in the same places.
+    const std::string full = FleetEntry(0, true) + FleetEntry(1, false);
+    ASSERT_EQ(full.size(), kFleetHeader[2].size());
+    for (size_t at : {0, 35, 70}) EXPECT_EQ(full[at], kFleetHeader[2][at]) << at;
     Lines expected = {Command("f"), " Your In Flight Ships, Joe's Realm", ""};
     expected.insert(expected.end(), kFleetHeader.begin(), kFleetHeader.end());
     for (int k = 0; k < 34; k += 2)
