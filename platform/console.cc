@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,9 @@ constexpr long long kDrawIntervalMs = 100;
 struct ConsoleState {
   ConsoleMode mode = ConsoleMode::Plain;
   bool screen_started = false;  // ncurses holds the terminal
+  bool keys_due = false;        // a plain console on the sysop's terminal, no key read yet
+  bool keys_held = false;       // that terminal gives keys one by one, unechoed
+  termios held_modes{};         // that terminal's modes as found
   int out_fd = STDOUT_FILENO;
   int log_fd = -1;
   int copy_fd = -1;     // the --local-log file while the console is not detached
@@ -101,6 +105,44 @@ std::string TooSmallReport() {
          ", smaller than 80 x 25: the local console shows plain lines.\r\n";
 }
 
+void RestoreAtExit() {
+  static bool exit_hook = false;
+  if (!exit_hook) {
+    exit_hook = true;
+    std::atexit(ConsoleShutdown);
+  }
+}
+
+// A plain console on the sysop's own terminal (one too small for the screen):
+// the program echoes and edits the answers itself and reads single keys and
+// the function keys, so the terminal must neither echo nor wait for Enter.
+// Output keeps its processing, so text written through stdio still lines up.
+// Done at the first key wait: a run that only writes leaves the terminal alone.
+void HoldKeysIfDue() {
+  if (!console.keys_due) return;
+  console.keys_due = false;
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    console.held_modes = modes;
+    modes.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON);
+    modes.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    console.keys_held = tcsetattr(STDIN_FILENO, TCSANOW, &modes) == 0;
+  }
+  if (!console.keys_held) {
+    console.keyboard.delete_is_backspace = false;  // the terminal edits the line itself
+    return;
+  }
+  RestoreAtExit();
+}
+
+void ReleaseKeys() {
+  if (!console.keys_held) return;
+  console.keys_held = false;
+  tcsetattr(STDIN_FILENO, TCSANOW, &console.held_modes);
+}
+
 // The terminal is taken over at the first output or key wait, never earlier.
 void StartScreenIfDue() {
   if (console.mode != ConsoleMode::Screen || console.screen_started) return;
@@ -108,20 +150,19 @@ void StartScreenIfDue() {
   if (!too_small.empty() || !StartCursesScreen()) {
     console.pending += too_small;
     console.mode = ConsoleMode::Plain;
-    console.keyboard.delete_is_backspace = false;
+    // A terminal that cannot be driven at all is left as it is.
+    console.keys_due = !too_small.empty();
+    if (!console.keys_due) console.keyboard.delete_is_backspace = false;
     return;
   }
-  static bool exit_hook = false;
-  if (!exit_hook) {
-    exit_hook = true;
-    std::atexit(ConsoleShutdown);
-  }
+  RestoreAtExit();
   console.screen_started = true;
   console.screen.dirty_rows = ~0u;
   Draw();
 }
 
 void StopScreen(bool show_last_lines) {
+  ReleaseKeys();
   if (console.screen_started) StopCursesScreen(console.screen, show_last_lines);
   console.screen_started = false;
   if (console.mode == ConsoleMode::Screen) console.mode = ConsoleMode::Plain;
@@ -239,17 +280,20 @@ void ConsoleFlush() {
 int ConsoleKeyFd() {
   if (console.keyboard.fd < 0 || console.keyboard.ended) return -1;
   StartScreenIfDue();
+  HoldKeysIfDue();
   return console.keyboard.fd;
 }
 
 bool ConsoleKeyPressed() {
   StartScreenIfDue();
+  HoldKeysIfDue();
   ConsoleFlush();
   return KeyboardKeyWaiting(console.keyboard);
 }
 
 int ConsoleReadKey() {
   StartScreenIfDue();
+  HoldKeysIfDue();
   ConsoleFlush();
   return ReadKeyboardKey(console.keyboard, RedrawAfterSignal);
 }
