@@ -113,7 +113,8 @@ void RestoreAtExit() {
   }
 }
 
-// A plain console on the sysop's own terminal (one too small for the screen):
+// A plain console on the sysop's own terminal (one too small for the screen,
+// or one the screen cannot drive):
 // the program echoes and edits the answers itself and reads single keys and
 // the function keys, so the terminal must neither echo nor wait for Enter.
 // Output keeps its processing, so text written through stdio still lines up.
@@ -150,9 +151,7 @@ void StartScreenIfDue() {
   if (!too_small.empty() || !StartCursesScreen()) {
     console.pending += too_small;
     console.mode = ConsoleMode::Plain;
-    // A terminal that cannot be driven at all is left as it is.
-    console.keys_due = !too_small.empty();
-    if (!console.keys_due) console.keyboard.delete_is_backspace = false;
+    console.keys_due = true;
     return;
   }
   RestoreAtExit();

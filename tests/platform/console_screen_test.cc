@@ -239,34 +239,45 @@ TEST(ScreenConsole, ATerminalSmallerThan80By25GivesOneLineAndAPlainConsole) {
   EXPECT_TRUE(SameModes(child.initial, ModesOf(child.slave)));
 }
 
-// The plain console on a small terminal still reads keys as the screen does:
-// one at a time, unechoed (the program echoes answers itself), function keys
-// and Backspace included; the terminal gets its modes back at the end.
-TEST(ScreenConsole, ASmallTerminalGivesKeysUnechoedAndIsRestored) {
-  PtyChild child;
-  child.Start([](int report_fd) {
-    winsize small{};
-    small.ws_row = 24;
-    small.ws_col = 79;
-    ioctl(STDOUT_FILENO, TIOCSWINSZ, &small);
-    ConsoleOpen(true);
-    ConsoleWriteLine("ready");
-    for (int i = 0; i < 6; ++i) Report(report_fd, std::to_string(ConsoleReadKey()) + " ");
-    ConsoleShutdown();
-  });
-  ASSERT_NO_FATAL_FAILURE();
-  const termios& before = child.initial;
-  ASSERT_TRUE(child.Pump([&] { return child.screen.find("ready\r\n") != std::string::npos; }));
-  EXPECT_FALSE(SameModes(before, ModesOf(child.slave)));
-  // Two letters without Enter, Backspace, F1, and Enter as CR.
-  child.Type("ab\x7f\x1bOP\r");
-  ASSERT_TRUE(child.Pump([] { return false; }, true)) << child.report;
-  ASSERT_TRUE(WIFEXITED(child.status));
-  EXPECT_EQ(child.report, "97 98 8 0 59 13 ");
-  EXPECT_EQ(child.screen,
-            "The local screen is 79 x 24, smaller than 80 x 25: the local console shows plain lines.\r\n"
-            "ready\r\n");
-  EXPECT_TRUE(SameModes(before, ModesOf(child.slave)));
+// The plain console on the sysop's terminal (too small for the screen, or of
+// a kind the screen cannot drive) still reads keys as the screen does: one at
+// a time, unechoed (the program echoes answers itself), function keys and
+// Backspace included; the terminal gets its modes back at the end.
+TEST(ScreenConsole, APlainConsoleOnTheTerminalGivesKeysUnechoedAndRestoresIt) {
+  const struct {
+    const char* term;
+    unsigned short rows, columns;
+    const char* first_line;
+  } cases[] = {
+      {"xterm", 24, 79, "The local screen is 79 x 24, smaller than 80 x 25: the local console shows plain lines.\r\n"},
+      {"korvane-unknown-terminal", 25, 80, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    PtyChild child;
+    child.Start([&c](int report_fd) {
+      setenv("TERM", c.term, 1);
+      winsize size{};
+      size.ws_row = c.rows;
+      size.ws_col = c.columns;
+      ioctl(STDOUT_FILENO, TIOCSWINSZ, &size);
+      ConsoleOpen(true);
+      ConsoleWriteLine("ready");
+      for (int i = 0; i < 6; ++i) Report(report_fd, std::to_string(ConsoleReadKey()) + " ");
+      ConsoleShutdown();
+    });
+    ASSERT_NO_FATAL_FAILURE();
+    const termios& before = child.initial;
+    ASSERT_TRUE(child.Pump([&] { return child.screen.find("ready\r\n") != std::string::npos; }));
+    EXPECT_FALSE(SameModes(before, ModesOf(child.slave)));
+    // Two letters without Enter, Backspace, F1, and Enter as CR.
+    child.Type("ab\x7f\x1bOP\r");
+    ASSERT_TRUE(child.Pump([] { return false; }, true)) << child.report;
+    ASSERT_TRUE(WIFEXITED(child.status));
+    EXPECT_EQ(child.report, "97 98 8 0 59 13 ");
+    EXPECT_EQ(child.screen, std::string(c.first_line) + "ready\r\n");
+    EXPECT_TRUE(SameModes(before, ModesOf(child.slave)));
+  }
 }
 
 TEST(ScreenConsole, DetachedBeforeFirstUseNeverTouchesTheTerminal) {
