@@ -122,6 +122,7 @@ void RestoreAtExit() {
 void HoldKeysIfDue() {
   if (!console.keys_due) return;
   console.keys_due = false;
+  if (console.mode != ConsoleMode::Plain || console.keyboard.fd != STDIN_FILENO) return;  // detached since
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) == 0) {
     console.held_modes = modes;
