@@ -8,7 +8,6 @@
 // Goals: start-up under 20 ms, at most one write per line sent, under 8 MB.
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -20,9 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/spawned_program.h"
 #include "tests/programs/largest_game.h"
-
-extern char** environ;
 
 namespace {
 
@@ -115,37 +113,26 @@ const std::vector<std::string> kScreenEnds = {
 int MeasureCall(const std::string& directory, const std::string& trace_log) {
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return 1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, pair[1]);
-  std::vector<std::string> args;
+  SpawnRequest request{.directory = directory, .close_in_child = {pair[1]}};
   if (!trace_log.empty()) {
-    args = {"/usr/bin/strace",
-            "-f",
-            "-qq",
-            "-e",
-            "trace=write,writev,sendto,sendmsg",
-            "-e",
-            "signal=none",
-            "-s",
-            "200000",
-            "-o",
-            trace_log};
+    request.argv = {"/usr/bin/strace",
+                    "-f",
+                    "-qq",
+                    "-e",
+                    "trace=write,writev,sendto,sendmsg",
+                    "-e",
+                    "signal=none",
+                    "-s",
+                    "200000",
+                    "-o",
+                    trace_log};
   }
-  args.push_back(ProgramPath("gameplay"));
-  args.push_back("--socket-fd");
-  args.push_back(std::to_string(pair[0]));
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  request.argv.push_back(ProgramPath("gameplay"));
+  request.argv.push_back("--socket-fd");
+  request.argv.push_back(std::to_string(pair[0]));
   const auto start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return 1;
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = SpawnProgram(request);
+  if (pid == 0) return 1;
   close(pair[0]);
   Caller caller;
   caller.fd = pair[1];
@@ -203,19 +190,12 @@ int MeasureCall(const std::string& directory, const std::string& trace_log) {
 std::vector<std::string> RunCall(const std::string& directory, const std::string& trace_log) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  std::string self = "/proc/self/exe", flag = "--measure-call", dir = directory, log = trace_log;
-  std::vector<char*> args{self.data(), flag.data(), dir.data(), log.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), &actions, nullptr, args.data(), environ) != 0) return {};
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid =
+      SpawnProgram({.argv = {"/proc/self/exe", "--measure-call", directory, trace_log},
+                    .output_fd = fds[1]});
+  if (pid == 0) return {};
   close(fds[1]);
-  std::string report;
-  char chunk[4096];
-  ssize_t n;
-  while ((n = read(fds[0], chunk, sizeof chunk)) > 0) report.append(chunk, static_cast<size_t>(n));
+  const std::string report = ReadToEnd(fds[0]);
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);

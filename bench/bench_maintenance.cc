@@ -4,7 +4,6 @@
 // time and the peak memory (the child's maximum resident set) of the run.
 // Goals: under 50 ms and under 8 MB.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/spawned_program.h"
 #include "tests/programs/largest_game.h"
-
-extern char** environ;
 
 namespace {
 
@@ -38,36 +36,13 @@ struct Measured {
   int exit_code = -1;
 };
 
-// Starts the program with standard input and output on /dev/null, in the
-// directory; 0 when it could not be started.
-pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
-            const std::string& directory, int output_fd = -1) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (output_fd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  }
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = 0;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 // The measuring end, in a process of its own that holds no game data: the
 // kernel counts the memory of the process a program is started from into the
 // program's peak, so the benchmark's own data must not be in that process.
 // Prints the wall time in ms, the peak resident set in kB and the exit code.
 int MeasureChild(const std::string& directory) {
   const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = Spawn(ProgramPath("dailyexec"), {}, directory);
+  const pid_t pid = SpawnProgram({.argv = {ProgramPath("dailyexec")}, .directory = directory});
   if (pid == 0) return 1;
   int status = 0;
   struct rusage usage {};
@@ -84,12 +59,11 @@ Measured RunDailyexec(const ScratchDirectory& dir) {
   Measured measured;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return measured;
-  const pid_t pid = Spawn("/proc/self/exe", {"--measure-child", dir.path}, dir.path, fds[1]);
+  const pid_t pid = SpawnProgram({.argv = {"/proc/self/exe", "--measure-child", dir.path},
+                                  .directory = dir.path,
+                                  .output_fd = fds[1]});
   close(fds[1]);
-  std::string report;
-  char chunk[256];
-  ssize_t n;
-  while ((n = read(fds[0], chunk, sizeof chunk)) > 0) report.append(chunk, static_cast<size_t>(n));
+  const std::string report = ReadToEnd(fds[0]);
   close(fds[0]);
   if (pid != 0) waitpid(pid, nullptr, 0);
   long peak_kb = 0;

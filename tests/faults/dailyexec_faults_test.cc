@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,9 +25,8 @@
 #include <vector>
 
 #include "tests/faults/fault_injection.h"
+#include "tests/harness/spawned_program.h"
 #include "tests/programs/largest_game.h"
-
-extern char** environ;
 
 namespace {
 
@@ -52,18 +50,8 @@ pid_t StartDailyexec(const std::string& directory, const Environment& extra) {
   for (std::string& setting : settings) envp.push_back(setting.data());
   envp.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const std::string program = ProgramPath("dailyexec");
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = 0;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return SpawnProgram(
+      {.argv = {ProgramPath("dailyexec")}, .directory = directory, .envp = envp.data()});
 }
 
 // 128 + the signal's number when a signal ended it.
