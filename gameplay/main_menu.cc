@@ -50,27 +50,15 @@ const MainCommand kMainMenu[] = {
     {.Letter = 'F', .Run = Stay<ListFleets>, .Line = "F - Whats in <F>light"},
     {.Letter = 'M', .Run = Stay<ShowMapToCaller>, .Line = "M - Display <M>ap"},
     {.Letter = 'X',
-     .Run =
-         [](PlayerSession&) {
-           Hooks.ToggleExpert();
-           return MenuNext::Stay;
-         },
+     .Run = [](PlayerSession&) { return RunAndStay(Hooks.ToggleExpert); },
      .Line = "X - Toggle Menus (e<X>pert)"},
     {.Letter = 'H', .Run = Stay<ShowHelp>, .Line = "H - Display <H>elp File"},
     {.Letter = 'A',
-     .Run =
-         [](PlayerSession&) {
-           Hooks.ToggleAnsi();
-           return MenuNext::Stay;
-         },
+     .Run = [](PlayerSession&) { return RunAndStay(Hooks.ToggleAnsi); },
      .Line = "A - Toggle <A>NSI setting"},
     {.Letter = 'Q', .Run = Quit, .Line = "Q - <Q>uit back to BBS system"},
     {.Letter = 'U',
-     .Run =
-         [](PlayerSession&) {
-           Hooks.UtilityMenu();
-           return MenuNext::Stay;
-         },
+     .Run = [](PlayerSession&) { return RunAndStay(Hooks.UtilityMenu); },
      .Line = "U - <U>tility Menu"},
 };
 

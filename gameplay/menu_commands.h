@@ -6,8 +6,7 @@
 // A table row's action for a command that leaves the player in the menu.
 template <typename Context, void (*Command)()>
 MenuNext StayAfter(Context&) {
-  Command();
-  return MenuNext::Stay;
+  return RunAndStay(Command);
 }
 
 // The full map to the caller, after the capture question.

@@ -90,12 +90,7 @@ MenuNext ShowInOrder(int&) {
 }
 
 const MenuCommand<int> kStandingsOrders[] = {
-    {.Letter = 'H',
-     .Run =
-         [](int&) {
-           ExplainOrders();
-           return MenuNext::Stay;
-         }},
+    {.Letter = 'H', .Run = [](int&) { return RunAndStay(ExplainOrders); }},
     {.Letter = 'I', .Run = ShowInOrder<'I'>},
     {.Letter = 'O', .Run = ShowInOrder<'O'>},
     {.Letter = 'P', .Run = ShowInOrder<'P'>},
