@@ -1,6 +1,7 @@
 #include "gameplay/results_review.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,26 +76,22 @@ void NameConqueredPlanet(const ResultRecord& result, PlanetRecord* planet) {
 // Shows the player's results; false when there were none.
 bool ShowResults() {
   const std::vector<ResultRecord> results = LoadAllResults();
-  bool any = false;
-  bool headed = false;
-  int16_t header_day = 0;
+  std::optional<int16_t> header_day;  // none until a result was shown
   for (const ResultRecord& result : results) {
     if (!ResultVisibleTo(result, CurrentEmpire)) continue;
-    if (!any) {
+    if (!header_day) {
       PrintLine("");
       PrintLine("Results, Today's Date: " + std::to_string(GameDay));
-      any = true;
     }
-    if (!headed || result.Day != header_day) {
+    if (header_day != result.Day) {
       PrintLine("-------- Day " + std::to_string(result.Day) + " --------");
-      headed = true;
       header_day = result.Day;
     }
     PlanetRecord* planet = ResultPlanet(result);
     ShowResult(result, planet);
     NameConqueredPlanet(result, planet);
   }
-  return any;
+  return header_day.has_value();
 }
 
 }  // namespace
