@@ -88,8 +88,6 @@ std::string TrimLeading(std::string_view text) {
 
 std::string PrintableText(std::string_view text) {
   std::string printable(text);
-  for (char& c : printable) {
-    if (c < 32 || c > 126) c = ' ';
-  }
+  for (char& c : printable) c = PrintableCharacter(c);
   return printable;
 }

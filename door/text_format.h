@@ -27,3 +27,5 @@ std::string TrimLeading(std::string_view text);
 // 126) as a blank: for text that one player types and another's terminal
 // shows.
 std::string PrintableText(std::string_view text);
+// One character as PrintableText shows it.
+inline char PrintableCharacter(char c) { return c < 32 || c > 126 ? ' ' : c; }

@@ -22,10 +22,7 @@ void ShowRuler() {
 
 // A typed tab, XOFF or code 24 would reach the addressee's terminal as a
 // control code: it is taken as a blank.
-char TypedCharacter(int c) {
-  const std::string printable = PrintableText(std::string(1, static_cast<char>(c)));
-  return printable[0];
-}
+char TypedCharacter(int c) { return PrintableCharacter(static_cast<char>(c)); }
 
 // The line is full: what goes on to the next line is taken off it. With no
 // blank the 73rd character moves on; otherwise the word after the last blank

@@ -107,7 +107,6 @@ MenuNext SendMessage(EditorVisit& visit) {
 
 MenuNext AddSignature(EditorVisit& visit) {
   AddSignatureLine(visit.Template);
-  RenumberLines();
   return MenuNext::Stay;
 }
 
@@ -126,7 +125,6 @@ MenuNext ListFrom(EditorVisit& visit) {
 MenuNext InsertLines(EditorVisit& visit) {
   int16_t position = PromptNumber("Insert After", 0, DefaultsShown);
   EnterLines(position, visit.Template);
-  RenumberLines();
   return MenuNext::Stay;
 }
 
@@ -144,7 +142,6 @@ MenuNext DeleteAskedLine(EditorVisit&) {
     PrintError("   ...aborted!");
   } else {
     DeleteLine(n);
-    RenumberLines();
   }
   return MenuNext::Stay;
 }
@@ -212,7 +209,6 @@ bool BeginNewMessage(EditorVisit& visit) {
   PrintLine("Enter text of message, Null line finishes, no lines aborts msg");
   int16_t position = 0;
   EnterLines(position, visit.Template);
-  RenumberLines();
   if (MessageLines.First) return true;
   PrintError("Message aborted");
   return false;

@@ -135,10 +135,7 @@ void ApplyJournal(const Journal& journal, const std::string& journal_path) {
   }
   std::set<std::string> folders;
   for (const std::string& path : changed) {
-    size_t slash = path.rfind('/');
-    if (folders.insert(slash == std::string::npos ? "" : path.substr(0, slash)).second) {
-      SyncOrFail(path);
-    }
+    if (folders.insert(FolderOf(path)).second) SyncOrFail(path);
   }
   if (unlink(journal_path.c_str()) != 0 && errno != ENOENT) {
     FatalFileError(journal_path, "remove", errno);
