@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -85,11 +86,17 @@ std::string NameOf(const std::string& handle, const std::string& real_name) {
   return handle.empty() ? real_name : handle;
 }
 
-DropFileInfo FromDoor32(const std::vector<std::string>& lines) {
+// What every kind of drop file gives alike: who calls and at what rate.
+DropFileInfo CallerOf(UserInfoKind kind, std::string user_name, const std::string& rate_line) {
   DropFileInfo info;
-  info.Kind = UserInfoKind::Door32Sys;
-  info.UserName = NameOf(Line(lines, 7), Line(lines, 6));
-  info.BaudText = LeadingDigits(Line(lines, 3));
+  info.Kind = kind;
+  info.UserName = std::move(user_name);
+  info.BaudText = LeadingDigits(rate_line);
+  return info;
+}
+
+DropFileInfo FromDoor32(const std::vector<std::string>& lines) {
+  DropFileInfo info = CallerOf(UserInfoKind::Door32Sys, NameOf(Line(lines, 7), Line(lines, 6)), Line(lines, 3));
   TakeTime(info, lines, 9, 60);
   const int comm_type = std::stoi(Line(lines, 1));
   const std::optional<int64_t> handle = Number(Line(lines, 2));
@@ -107,10 +114,7 @@ DropFileInfo FromDoor32(const std::vector<std::string>& lines) {
 }
 
 DropFileInfo FromDoorSys(const std::vector<std::string>& lines) {
-  DropFileInfo info;
-  info.Kind = UserInfoKind::DoorSys;
-  info.UserName = NameOf(Line(lines, 36), Line(lines, 10));
-  info.BaudText = LeadingDigits(Line(lines, 2));
+  DropFileInfo info = CallerOf(UserInfoKind::DoorSys, NameOf(Line(lines, 36), Line(lines, 10)), Line(lines, 2));
   TakeTime(info, lines, 18, 1);
   if (!info.Seconds) TakeTime(info, lines, 19, 60);
   info.Place = PlaceOfPort(*ComPort(Line(lines, 1), true));
@@ -118,12 +122,10 @@ DropFileInfo FromDoorSys(const std::vector<std::string>& lines) {
 }
 
 DropFileInfo FromDorInfo(const std::vector<std::string>& lines) {
-  DropFileInfo info;
-  info.Kind = UserInfoKind::DorInfo;
-  std::string last_name = Line(lines, 8);
-  info.UserName = Line(lines, 7);
-  if (!last_name.empty()) info.UserName += (info.UserName.empty() ? "" : " ") + last_name;
-  info.BaudText = LeadingDigits(Line(lines, 5));
+  std::string user_name = Line(lines, 7);
+  const std::string last_name = Line(lines, 8);
+  if (!last_name.empty()) user_name += (user_name.empty() ? "" : " ") + last_name;
+  DropFileInfo info = CallerOf(UserInfoKind::DorInfo, user_name, Line(lines, 5));
   TakeTime(info, lines, 12, 60);
   info.Place = PlaceOfPort(*ComPort(Line(lines, 4), false));
   return info;

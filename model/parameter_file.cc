@@ -157,7 +157,7 @@ std::string TakeDropFile(const DropFileInfo& info) {
     case CallerPlace::Local: return "L";
     case CallerPlace::Port1: return "1";
     case CallerPlace::Port2: return "2";
-    case CallerPlace::Socket: return remote;
+    case CallerPlace::Socket:
     case CallerPlace::StandardIo: return remote;
   }
   return "";

@@ -49,6 +49,20 @@ void ConfigureAsLocalUart(CallerLine& line) {
   line.comm_routines = "Inter";
 }
 
+// A call with this drop file as the user-information file, up to the
+// dialogue's first prompt, then a hang-up; local_screen, when given, gets
+// the run's local screen.
+void CallToTheDialogue(CallerLine& line, const std::string& drop_file, std::string* local_screen = nullptr) {
+  CallerGame game(line);
+  WriteFixture(game.dir.PathOf("user.inf"), drop_file);
+  DoorRun door(DialogueDoorPath(), game.dir.path, line);
+  ASSERT_TRUE(line.DoorStarted());
+  EXPECT_EQ(ReadUntil(line.screen, kDialogue), kDialogue) << door.LocalScreen();
+  line.HangUp();
+  EXPECT_EQ(door.Wait().exit_code, 0);
+  if (local_screen) *local_screen = door.LocalScreen();
+}
+
 // A DOOR32.SYS whose handle is a live socket pair's end, a DOOR.SYS whose
 // COM1 is a pty (KORVANE_COM1).
 TEST(DropFileCall, TheDropFileSaysWhereTheCallerIs) {
@@ -59,13 +73,7 @@ TEST(DropFileCall, TheDropFileSaysWhereTheCallerIs) {
     const std::string drop_file =
         family == CallerFamily::SocketPassed ? Door32Sys(2, line.door_keeps.at(0)) : DoorSys("COM1:");
     ConfigureAsLocalUart(line);
-    CallerGame game(line);
-    WriteFixture(game.dir.PathOf("user.inf"), drop_file);
-    DoorRun door(DialogueDoorPath(), game.dir.path, line);
-    ASSERT_TRUE(line.DoorStarted());
-    EXPECT_EQ(ReadUntil(line.screen, kDialogue), kDialogue) << door.LocalScreen();
-    line.HangUp();
-    EXPECT_EQ(door.Wait().exit_code, 0);
+    ASSERT_NO_FATAL_FAILURE(CallToTheDialogue(line, drop_file));
   }
 }
 
@@ -79,14 +87,8 @@ TEST(DropFileCall, ASocketFromTheDropFileGivesStandardOutputBackToTheConsole) {
   line.options.clear();
   line.comm_routines = "Fossil";
   line.door_stderr_is_stdout = true;
-  CallerGame game(line);
-  WriteFixture(game.dir.PathOf("user.inf"), drop_file);
-  DoorRun door(DialogueDoorPath(), game.dir.path, line);
-  ASSERT_TRUE(line.DoorStarted());
-  EXPECT_EQ(ReadUntil(line.screen, kDialogue), kDialogue) << door.LocalScreen();
-  line.HangUp();
-  EXPECT_EQ(door.Wait().exit_code, 0);
-  const std::string local = door.LocalScreen();
+  std::string local;
+  ASSERT_NO_FATAL_FAILURE(CallToTheDialogue(line, drop_file, &local));
   EXPECT_NE(local.find(" Caller dialogue for Joe Caller"), std::string::npos) << local;
   EXPECT_NE(local.find("Data saved after Abnormal Exit! "), std::string::npos) << local;
 }
