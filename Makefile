@@ -7,6 +7,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cc)))
 DEMO := demo
 PREFIX ?= /usr/local
+# ccache (when present) shares compilations between clones of the tree.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: all deps build build-san test faults fuzz bench play install clean
 
