@@ -36,6 +36,7 @@ struct GameAccess {
   GameReads reads;
   bool keep_own_fields = false;
   std::array<FileStamp, 5> stamps;  // of the files as last read
+  int16_t day_told = 0;             // the game day the program last went on with
   GameChangeScope* open_change = nullptr;
 };
 
@@ -134,6 +135,7 @@ void OpenGame(const GameReads& reads, bool caller_connected) {
   RecoverGameChange(Bulletins());
   access.opened = true;
   ReadRecords();
+  access.day_told = GameDay;
   access.stamps = CurrentStamps();
   UnlockGame();
 }
@@ -143,6 +145,7 @@ bool ChangeGame(const std::function<bool()>& action) {
   // A program that opened no game has had nothing mended yet.
   RecoverGameChange(Bulletins(), !access.opened);
   ReadRecords();
+  const int16_t day_read = GameDay;
   bool done = false;
   {
     GameChangeScope change;
@@ -153,19 +156,27 @@ bool ChangeGame(const std::function<bool()>& action) {
   }
   // A refused action may have changed the records before it refused.
   if (!done) ReadRecords();
+  // A day this program ran itself is news to nobody here.
+  if (done && GameDay != day_read && day_read == access.day_told) access.day_told = GameDay;
   access.stamps = CurrentStamps();
   UnlockGame();
   return done;
 }
 
 GameRefresh RefreshGame() {
-  if (!access.opened || InsideGameChange() || CurrentStamps() == access.stamps) return {};
-  TakeGame(GameLockMode::Shared);
-  const int16_t day = GameDay;
-  ReadRecords();
-  access.stamps = CurrentStamps();
-  UnlockGame();
-  return {true, GameDay != day};
+  if (!access.opened || InsideGameChange()) return {};
+  GameRefresh refresh;
+  if (CurrentStamps() != access.stamps) {
+    TakeGame(GameLockMode::Shared);
+    ReadRecords();
+    access.stamps = CurrentStamps();
+    UnlockGame();
+    refresh.Reread = true;
+  }
+  // The day may have been read by a change since the last refresh.
+  refresh.NewDay = GameDay != access.day_told;
+  access.day_told = GameDay;
+  return refresh;
 }
 
 void KeepPlayersOwnFields(bool keep) { access.keep_own_fields = keep; }

@@ -34,7 +34,9 @@ bool ChangeGame(const std::function<bool()>& action);
 // under a shared lock, so that no half of a change is seen.
 struct GameRefresh {
   bool Reread = false;
-  bool NewDay = false;  // the game day moved on
+  // Another program's game day has begun since the last refresh (read by
+  // it or by a change of this program's meanwhile).
+  bool NewDay = false;
 };
 GameRefresh RefreshGame();
 
