@@ -9,7 +9,7 @@ void RunMaintenanceFirst() {
   if (FindWinner() > 0 || !MaintenanceDue()) return;
   const bool caller_may_leave = Session.CallerMayLeave;
   Session.CallerMayLeave = true;
-  RunDailyMaintenance();
+  RunDailyMaintenance(true);
   Session.CallerMayLeave = caller_may_leave;
   if (Session.CallerGone) EndProgramAbnormally();
 }

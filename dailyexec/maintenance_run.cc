@@ -7,7 +7,7 @@
 #include "door/text_format.h"
 #include "messages/message_file.h"
 #include "model/data_base.h"
-#include "model/game_change.h"
+#include "model/game_directory.h"
 #include "model/game_day.h"
 #include "model/game_parameters.h"
 #include "model/orders_file.h"
@@ -74,7 +74,6 @@ void WriteStandingsBulletin() {
 // kill, a file error, a power cut), the game is as before the run and the
 // next run processes the day; the day's files appear together at the commit.
 void AdvanceOneDay() {
-  BeginGameChange();
   PrintLine("");
   PrintLine(" You are the first player on today, " + DateText());
   PrintLine(" Daily Maintenance Program now being run....");
@@ -97,21 +96,33 @@ void AdvanceOneDay() {
   WriteStandingsBulletin();
   Progress(" Purging deleted messages...");
   PurgeDeletedMessages();
-  CommitGameChange();
-  Progress(" Thank you for your patience... Good Luck, and Enjoy!");
 }
 
-}  // namespace
-
-MaintenanceOutcome RunDailyMaintenance() {
+// Decided on the game as it is now, under the lock: of two programs that
+// find the day due at once, the second finds it done.
+MaintenanceOutcome RunBranch(bool quiet) {
   if (int16_t winner = FindWinner(); winner > 0) {
-    ReportGameOver(winner);
+    if (!quiet) ReportGameOver(winner);
     return MaintenanceOutcome::GameOver;
   }
   if (!MaintenanceDue()) {
-    ReportNotDue();
+    if (!quiet) ReportNotDue();
     return MaintenanceOutcome::NotDue;
   }
   AdvanceOneDay();
   return MaintenanceOutcome::DayProcessed;
+}
+
+}  // namespace
+
+MaintenanceOutcome RunDailyMaintenance(bool quiet) {
+  MaintenanceOutcome outcome = MaintenanceOutcome::NotDue;
+  ChangeGame([&outcome, quiet] {
+    outcome = RunBranch(quiet);
+    return outcome == MaintenanceOutcome::DayProcessed;
+  });
+  if (outcome == MaintenanceOutcome::DayProcessed) {
+    Progress(" Thank you for your patience... Good Luck, and Enjoy!");
+  }
+  return outcome;
 }

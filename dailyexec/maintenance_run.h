@@ -5,5 +5,6 @@
 
 enum class MaintenanceOutcome { DayProcessed, NotDue, GameOver };
 
-// Runs the branch the game's state calls for; the data bases are loaded.
-MaintenanceOutcome RunDailyMaintenance();
+// Runs the branch the game's state calls for, as one change to the game;
+// the game is open. Quiet: the two branches that change nothing say nothing.
+MaintenanceOutcome RunDailyMaintenance(bool quiet = false);

@@ -21,6 +21,9 @@ struct FrameworkHooks {
   // Closes the port unless local, saves the planet then the empire data base,
   // says so on the local screen and ends with exit code 0. Never returns.
   void (*AbnormalExit)() = nullptr;
+  // Optional: run before every menu's prompt (the player program catches up
+  // there with what other nodes changed, and tells its caller).
+  void (*BeforeMenuPrompt)() = nullptr;
 };
 
 // Bound by the game model's set-up step.

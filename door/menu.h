@@ -9,6 +9,7 @@
 #include <string>
 
 #include "door/door_session.h"
+#include "door/hooks.h"
 #include "door/menu_text.h"
 #include "door/prompts.h"
 #include "door/supervision.h"
@@ -115,6 +116,7 @@ void RunMenu(const Menu<Context>& menu, Context& context) {
   const CharSet letters = MenuLetters(menu.Commands);
   InstallCommands(letters, menu.Default);
   for (;;) {
+    if (Hooks.BeforeMenuPrompt) Hooks.BeforeMenuPrompt();
     if (menu.Show) menu.Show(context);
     ListMenu(menu);
     if (menu.InstallEveryPrompt) InstallCommands(letters, menu.Default);

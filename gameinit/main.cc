@@ -4,7 +4,6 @@
 #include "door/command_line.h"
 #include "gameinit/galaxy_creation.h"
 #include "model/file_names.h"
-#include "model/game_change.h"
 #include "model/game_day.h"
 #include "model/game_directory.h"
 #include "model/game_model_setup.h"
@@ -19,11 +18,11 @@ int main(int argc, char* argv[]) {
   SetFileNames();
   ReadDoorSettings(argc, argv);
   ReadGameParameters();
-  HoldGameDirectory(false);
   // The new game replaces the old one whole, or not at all.
-  BeginGameChange();
-  CreateGameDayFile();
-  CreateGalaxy();
-  CommitGameChange();
+  ChangeGame([] {
+    CreateGameDayFile();
+    CreateGalaxy();
+    return true;
+  });
   ExitProgram(0);
 }

@@ -21,6 +21,9 @@
 #include "messages/message_system.h"
 #include "model/caller_start.h"
 #include "model/data_base.h"
+#include "model/game_directory.h"
+#include "door/hooks.h"
+#include "messages/message_file.h"
 #include "model/game_parameters.h"
 #include "platform/files.h"
 
@@ -69,6 +72,7 @@ void ResetCallState() {
 // The summary, the day last on, the player's own settings, and the offer of
 // what happened since the last call.
 void GreetKnownPlayer() {
+  NameHomePlanetLeftUnnamed();
   EmpireRecord& empire = PlayerEmpire();
   DrawStatusLine();
   ShowSummary(false);
@@ -82,8 +86,24 @@ void GreetKnownPlayer() {
   if (PromptYesNo("Review messages", true, DefaultsShown)) ReviewMessages();
 }
 
+// What other nodes did, told before the next prompt: a game day run (the
+// screens from here on show its results), a message sent to the player.
+void CatchUpWithOtherNodes() {
+  if (RefreshGame().NewDay) {
+    PrintLine(" A new game day has begun: this is day " + std::to_string(GameDay) + ".");
+  }
+  if (NewMessageFromOthers(CurrentEmpire)) PrintLine(" You have a new message.");
+}
+
 void PrepareMainMenu() {
+  // From here on the session's own fields of the record are its own, and
+  // the day last on is in the game at once: a game day run while he plays
+  // does not count him away.
+  KeepPlayersOwnFields(true);
   PlayerEmpire().LastDayOn = GameDay;
+  SaveOwnRecord();
+  NewMessageFromOthers(CurrentEmpire);
+  Hooks.BeforeMenuPrompt = CatchUpWithOtherNodes;
   const int home = LowestOwnedPlanet();
   Player.LastFrom = home > 0 ? Planets[home].Id : "  ";
   Player.LastTo = Player.LastFrom;
@@ -126,7 +146,7 @@ int main(int argc, char* argv[]) {
   PrepareMainMenu();
   RunMainMenu();
 
-  SaveDataBases();
+  SaveOwnRecord();
   PrintLine("Thank you for playing Korvane");
   SayReturning();
   EndProgramNormally();

@@ -11,7 +11,7 @@
 #include "door/text_format.h"
 #include "messages/hook_commands.h"
 #include "messages/message_file.h"
-#include "model/game_change.h"
+#include "model/game_directory.h"
 
 namespace {
 
@@ -104,9 +104,11 @@ void MassDelete() {
     return;
   }
   PrintLine("\r\nDeleting all messages addressed to " + Hooks.CurrentEmpireName() + "...\r\n");
-  BeginGameChange();
-  const int count = MarkMessagesToDeleted(Hooks.CurrentPlayer());
-  CommitGameChange();
+  int count = 0;
+  ChangeGame([&count] {
+    count = MarkMessagesToDeleted(Hooks.CurrentPlayer());
+    return true;
+  });
   if (count > 0) {
     PrintLine(NumberText(count) + " message(s) addressed to you were deleted.");
   } else {

@@ -6,6 +6,7 @@
 #include "model/coding.h"
 #include "model/file_names.h"
 #include "model/file_rotation.h"
+#include "model/game_change.h"
 #include "model/record_file.h"
 #include "model/record_layouts.h"
 
@@ -46,6 +47,7 @@ Bytes EncodeListedMessage(bool sending) {
 
 void AppendMessage(const std::string& target) {
   if (!MessageLines.First) return;
+  RequireGameChange("a message written");
   const bool sending = target == FileNames.MessageFileName;
   Bytes message = EncodeListedMessage(sending);
   if (!sending) {
@@ -72,7 +74,10 @@ bool HasUndeletedMessage(int16_t id) {
   return false;
 }
 
-void BeginMessageRebuild() { WriteWholeFile(FileNames.NewMessageFileName, Bytes{}); }
+void BeginMessageRebuild() {
+  RequireGameChange("a message rebuild");
+  WriteWholeFile(FileNames.NewMessageFileName, Bytes{});
+}
 
 void FinishMessageRebuild() {
   RotateFiles(FileNames.MessageFileName, FileNames.NewMessageFileName,
@@ -80,6 +85,7 @@ void FinishMessageRebuild() {
 }
 
 void RebuildMessageFile(const Bytes& records) {
+  RequireGameChange("a message rebuild");
   WriteWholeFile(FileNames.NewMessageFileName, records);
   FinishMessageRebuild();
 }
@@ -112,6 +118,7 @@ void MarkMessageLinesDeleted(MessageFile& file, size_t first, size_t count) {
   for (size_t k = first; k < end; ++k) {
     EncodeBool(RecordAt(file.data, k) + message_layout::kDeleted, true);
   }
+  RequireGameChange("a message deleted");
   WriteWholeFile(file.name, file.data);
 }
 
@@ -129,6 +136,62 @@ int MarkMessagesToDeleted(int16_t id) {
     changed = true;
     if (record[message_layout::kLastLine] != 0) ++messages;
   }
-  if (changed) WriteWholeFile(file.name, file.data);
+  if (!changed) return messages;
+  RequireGameChange("messages deleted");
+  WriteWholeFile(file.name, file.data);
   return messages;
+}
+
+bool FindMessageRecords(const MessageFile& file, const Bytes& records, size_t hint, size_t* first) {
+  const size_t count = records.size() / kLineSize;
+  const size_t total = MessageRecordCount(file);
+  if (count == 0 || count > total) return false;
+  auto matches_at = [&](size_t k) {
+    return std::equal(records.begin(), records.end(), RecordAt(file.data, k));
+  };
+  if (hint + count <= total && matches_at(hint)) {
+    *first = hint;
+    return true;
+  }
+  for (size_t k = 0; k + count <= total; ++k) {
+    if (matches_at(k)) {
+      *first = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+struct MessageWatch {
+  FileStamp stamp;
+  int messages = -1;  // not counted yet
+};
+
+MessageWatch watch;
+
+int MessagesFromOthers(int16_t id) {
+  const Bytes bytes = ReadMessageRecords();
+  int messages = 0;
+  for (size_t k = 0; k < bytes.size() / kLineSize; ++k) {
+    const uint8_t* record = RecordAt(bytes, k);
+    if (DecodeI16(record + message_layout::kReceiver) == id &&
+        DecodeI16(record + message_layout::kSender) != id &&
+        record[message_layout::kDeleted] == 0 && record[message_layout::kLastLine] != 0) {
+      ++messages;
+    }
+  }
+  return messages;
+}
+
+}  // namespace
+
+bool NewMessageFromOthers(int16_t id) {
+  const FileStamp stamp = StampOf(FileNames.MessageFileName);
+  if (watch.messages >= 0 && stamp == watch.stamp) return false;
+  const int messages = MessagesFromOthers(id);
+  const bool more = watch.messages >= 0 && messages > watch.messages;
+  watch = {stamp, messages};
+  return more;
 }

@@ -3,7 +3,6 @@
 #include "door/door_session.h"
 #include "door/door_settings.h"
 #include "door/supervision.h"
-#include "model/data_base.h"
 #include "model/file_names.h"
 #include "model/game_day.h"
 #include "model/game_directory.h"
@@ -28,12 +27,6 @@ void StartCallerProgram(int argc, char* argv[], const CallerStartSteps& steps) {
   }
   // A caller who leaves before the loads ends the program through the
   // abnormal exit, which writes no data base that was not loaded.
-  HoldGameDirectory(!Settings.LocalMode);
-  ReadGameDay();  // again: holding the game may have completed a change to it
-  LoadEmpires();
-  LoadPlanets();
-  if (steps.LoadSortedLists) {
-    LoadPlanetOrder();
-    LoadEmpireOrder();
-  }
+  // Read again with the records: opening the game may complete a change.
+  OpenGame({.SortedLists = steps.LoadSortedLists}, !Settings.LocalMode);
 }

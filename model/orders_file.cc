@@ -3,6 +3,7 @@
 #include "model/data_base.h"
 #include "model/file_names.h"
 #include "model/file_rotation.h"
+#include "model/game_change.h"
 #include "model/record_file.h"
 
 namespace {
@@ -14,6 +15,7 @@ void RecoverOrders() {
 }  // namespace
 
 void AppendOrder(const OrderRecord& order) {
+  RequireGameChange("an order appended");
   RecoverOrders();
   Bytes bytes = ReadWholeFile(FileNames.OrderFileName);
   TrimToWholeRecords<OrderRecord>(bytes);
@@ -39,6 +41,7 @@ bool CarryOverOrder(OrderRecord& order, int16_t& counter) {
 OrdersPass OpenOrdersPass() { return {LoadAllOrders()}; }
 
 void ForEachOrder(OrdersPass pass, const std::function<void(const OrderRecord&)>& arrive) {
+  RequireGameChange("the orders pass");
   Bytes carried;
   int16_t counter = 1;
   for (OrderRecord& order : pass.orders) {

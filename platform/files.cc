@@ -268,3 +268,14 @@ void RemoveFileIfPresent(const std::string& name) {
     FatalFileError(name, "remove", errno);
   }
 }
+
+FileStamp StampOf(const std::string& name) {
+  struct stat info {};
+  if (stat(ResolveFileName(name).c_str(), &info) != 0) return {};
+  return {true,
+          static_cast<uint64_t>(info.st_dev),
+          static_cast<uint64_t>(info.st_ino),
+          static_cast<int64_t>(info.st_size),
+          static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+          static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
+}

@@ -81,3 +81,14 @@ void AppendToPath(const std::string& path, const Bytes& contents, const std::str
 // Syncs the directory that holds path, so that renames in it survive a power
 // cut; 0 or the errno of the failure.
 int SyncDirectoryOf(const std::string& path);
+
+// What a file is at a moment, to tell cheaply whether another program has
+// replaced or written it since: equal stamps, the same contents (a file put
+// in place by rename is a new file; one written in place has a new time).
+struct FileStamp {
+  bool present = false;
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0, modified_ns = 0, changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "game_directory.h"
@@ -47,7 +48,7 @@ class GameChangeTest : public DataBaseDirectoryTest {
 TEST_F(GameChangeTest, ALaunchAndAResultsDeletionAppearAtTheCommit) {
   const std::string listing = Listing();
   const Bytes empires = Get("korvae.dat"), planets = Get("korvap.dat"), results = Get("korvar.dat");
-  BeginGameChange();
+  auto change = std::make_unique<GameChangeScope>();
   OrderRecord launch;
   launch.FleetOwner = 1;
   launch.From = "AA";
@@ -61,7 +62,7 @@ TEST_F(GameChangeTest, ALaunchAndAResultsDeletionAppearAtTheCommit) {
   SavePlanets();
   DeleteSeenResults(1);
 
-  EXPECT_TRUE(GameChangeOpen());
+  EXPECT_TRUE(InsideGameChange());
   EXPECT_EQ(LoadAllOrders().size(), 1u);
   EXPECT_TRUE(LoadAllResults().empty());
   EXPECT_TRUE(Get("korvao.dat").empty());
@@ -69,9 +70,9 @@ TEST_F(GameChangeTest, ALaunchAndAResultsDeletionAppearAtTheCommit) {
   EXPECT_EQ(Get("korvap.dat"), planets);
   EXPECT_EQ(Get("korvar.dat"), results);
 
-  CommitGameChange();
+  change->Commit();
 
-  EXPECT_FALSE(GameChangeOpen());
+  EXPECT_FALSE(InsideGameChange());
   EXPECT_EQ(Listing(), listing);
   EXPECT_EQ(DecodeRecords<OrderRecord>(Get("korvao.dat")).size(), 1u);
   EXPECT_EQ(DecodeRecords<PlanetRecord>(Get("korvap.dat"))[0].Ships, 60);

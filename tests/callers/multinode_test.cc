@@ -1,0 +1,268 @@
+// Callers on several nodes of one game at once, each on a socket pair of his
+// own: what one node changes between another's question and its answer
+// (a game day, a join, a message) is met by the answer on the game as it is
+// then, and no call writes back records read before another's change.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/callers/caller_game.h"
+#include "tests/callers/caller_line.h"
+#include "tests/harness/fd_io.h"
+#include "tests/programs/gameplay_fixture.h"
+
+namespace {
+
+constexpr const char* kDayLine = " A new game day has begun: this is day 6.\r\n";
+
+// One node's call: the player program on a line of its own, for the caller
+// whose user-information file is `user_info` in the game directory.
+struct Node {
+  CallerLine line{CallerFamily::SocketPassed};
+  std::optional<DoorRun> door;
+  std::unique_ptr<CallScreen> screen;
+
+  Node(const GameplayGame& game, const std::string& user, const std::string& user_info) {
+    game.WriteUserInfo(user);
+    std::rename(game.dir.PathOf("user.inf").c_str(), game.dir.PathOf(user_info).c_str());
+    line.options.insert(line.options.begin(), {"--user-info", user_info});
+    line.door_stdout = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    door.emplace(ProgramPath("gameplay"), game.dir.path, line, Environment{{"KORVANE_SEED", "5"}});
+    started = line.DoorStarted();
+    screen = std::make_unique<CallScreen>(line);
+  }
+  ~Node() { close(line.door_stdout); }
+
+  // Waits for the text, then types; false when the text never came.
+  bool Answer(const std::string& after, const std::string& typed) {
+    if (!screen->WaitFor(after)) return false;
+    screen->Type(typed);
+    return true;
+  }
+  bool KnownPlayerLogIn() {
+    return Answer("\"View Credits\" <Y/[N]> ", "\r") && Answer("\"Review results\" <[Y]/N> ", "n\r") &&
+           Answer("\"Review messages\" <[Y]/N> ", "n\r");
+  }
+  // At the main prompt, seen already.
+  bool Quit() {
+    screen->Type("q\r");
+    return Answer("\"I Really want to Quit\" <Y/[N]> ", "y\r") &&
+           screen->WaitFor("Returning to Test BBS system") && door->Wait().exit_code == 0;
+  }
+  // What the caller saw after the last text waited for.
+  std::string Rest() const { return screen->seen.substr(screen->from); }
+
+  bool started = false;
+};
+
+// The day's maintenance as the BBS's nightly event runs it.
+void RunNightlyDay(const GameplayGame& game) {
+  RunRequest request;
+  request.arguments = {"--nightly"};
+  const ProgramRun run = RunProgram(ProgramPath("dailyexec"), game.dir.path, request);
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+}
+
+// Joe's game with its day due, and Rita's fleet of `ships` arriving at AA
+// tonight.
+void WriteDueGameWithRitaAttackingAa(GameplayGame& game, int16_t ships) {
+  OrderRecord fleet;
+  fleet.FleetOwner = 2;
+  fleet.From = "AH";
+  fleet.To = "AA";
+  fleet.FleetShips = ships;
+  fleet.DaysLeft = fleet.TravelDays = 1;
+  game.orders = {fleet};
+  CallerLine probe(CallerFamily::SocketPassed);
+  game.Write(probe.comm_port, probe.comm_routines);
+  WriteGameDay(game.dir, 5, DateFromToday(-1));
+}
+
+class MultiNode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
+  }
+  GameplayGame game;
+};
+
+TEST_F(MultiNode, ALaunchFromAPlanetTheGameDayTookMeanwhileIsRefused) {
+  WriteDueGameWithRitaAttackingAa(game, 500);
+  Node joe(game, "Joe Caller", "joe.inf");
+  ASSERT_TRUE(joe.started);
+  ASSERT_TRUE(joe.KnownPlayerLogIn());
+  ASSERT_TRUE(joe.Answer(kMainPrompt, "l;aa;ab\r"));
+  ASSERT_TRUE(joe.screen->WaitFor("Qty,0 aborts[1]>"));
+  RunNightlyDay(game);  // Rita takes AA while Joe decides
+  ASSERT_EQ(game.SavedPlanets()[0].Owner, 2);
+  joe.screen->Type("25\r");
+  ASSERT_TRUE(joe.screen->WaitFor(kMainPrompt)) << joe.screen->seen;
+  EXPECT_EQ(joe.screen->seen.substr(joe.screen->seen.find("Qty,0 aborts[1]>")),
+            std::string("Qty,0 aborts[1]>25\r\r\n\r\n"
+                        "That input was not one of your planets, please try again!\r\n\r\n") +
+                kDayLine + " \r\n" + kMainPrompt);
+  ASSERT_TRUE(joe.Quit());
+  for (const OrderRecord& order : game.SavedOrders()) EXPECT_NE(order.FleetOwner, 1);
+  EXPECT_EQ(game.SavedPlanets()[0].Owner, 2);
+}
+
+TEST_F(MultiNode, ALaunchOfMoreShipsThanThePlanetHoldsNowIsAskedAgain) {
+  WriteDueGameWithRitaAttackingAa(game, 10);  // the defence holds, with fewer ships
+  Node joe(game, "Joe Caller", "joe.inf");
+  ASSERT_TRUE(joe.started);
+  ASSERT_TRUE(joe.KnownPlayerLogIn());
+  ASSERT_TRUE(joe.Answer(kMainPrompt, "l;aa;ab\r"));
+  ASSERT_TRUE(joe.screen->WaitFor("Qty,0 aborts[1]>"));
+  RunNightlyDay(game);
+  const int16_t left = game.SavedPlanets()[0].Ships;
+  ASSERT_EQ(game.SavedPlanets()[0].Owner, 1);
+  ASSERT_LT(left, 60);
+  joe.screen->Type("60\r");
+  ASSERT_TRUE(joe.Answer("Qty,0 aborts[1]>", std::to_string(left) + "\r"));
+  ASSERT_TRUE(joe.screen->WaitFor(kMainPrompt));
+  EXPECT_EQ(joe.screen->seen.substr(joe.screen->seen.find("Qty,0 aborts[1]>60")),
+            "Qty,0 aborts[1]>60\r\r\n\r\n"
+            "Sorry, AA only has " + std::to_string(left) + " ships.\r\n\r\n"
+            "Qty,0 aborts[1]>" + std::to_string(left) + "\r\r\n"
+            "launching " + std::to_string(left) + " ships from AA to AB\r\n"
+            "They will arrive in 1 Day.\r\n" + kDayLine + " \r\n" + kMainPrompt);
+  ASSERT_TRUE(joe.Quit());
+  ASSERT_EQ(game.SavedOrders().size(), 1u);
+  EXPECT_EQ(game.SavedOrders()[0].FleetShips, left);
+  EXPECT_EQ(game.SavedPlanets()[0].Ships, 0);
+}
+
+// Joe took AC from nobody last night and is asked for its name; while he
+// types it, tonight's game day gives AC to Rita. The name does not land on
+// her planet.
+TEST_F(MultiNode, APlanetLostWhileItsNameIsTypedKeepsItsOwnersName) {
+  ResultRecord taken;
+  taken.Attacker = 1;
+  taken.Planet = "AC";
+  taken.ArrivingShips = 5;
+  taken.DefendingShips = 3;
+  taken.ShipsAfter = 2;
+  taken.Outcome = 0;
+  taken.Day = 5;
+  game.results = {taken};
+  game.Own(3, 1, 2, "");
+  game.Recount();
+  OrderRecord fleet;
+  fleet.FleetOwner = 2;
+  fleet.From = "AH";
+  fleet.To = "AC";
+  fleet.FleetShips = 200;
+  fleet.DaysLeft = fleet.TravelDays = 1;
+  game.orders = {fleet};
+  CallerLine probe(CallerFamily::SocketPassed);
+  game.Write(probe.comm_port, probe.comm_routines);
+  WriteGameDay(game.dir, 5, DateFromToday(-1));
+  const std::string unnamed = game.SavedPlanets()[2].Name;
+
+  Node joe(game, "Joe Caller", "joe.inf");
+  ASSERT_TRUE(joe.started);
+  ASSERT_TRUE(joe.Answer("\"View Credits\" <Y/[N]> ", "\r"));
+  ASSERT_TRUE(joe.Answer("\"Review results\" <[Y]/N> ", "\r"));
+  ASSERT_TRUE(joe.screen->WaitFor("Please input the name of your new Planet. (40 char max)\r\n>"));
+  RunNightlyDay(game);
+  ASSERT_EQ(game.SavedPlanets()[2].Owner, 2);
+  joe.screen->Type("Joeland\r");
+  ASSERT_TRUE(joe.Answer("\"Joeland\" <Y/[N]> ", "y\r"));
+  ASSERT_TRUE(joe.Answer("\"Delete Results?\" <Y/[N]> ", "\r"));
+  ASSERT_TRUE(joe.Answer("\"Review messages\" <[Y]/N> ", "n\r"));
+  ASSERT_TRUE(joe.screen->WaitFor(kMainPrompt));
+  ASSERT_TRUE(joe.Quit());
+  const PlanetRecord ac = game.SavedPlanets()[2];
+  EXPECT_EQ(ac.Owner, 2);
+  EXPECT_EQ(ac.Name, unnamed);
+  EXPECT_TRUE(ac.Unnamed);
+}
+
+// The newcomer's way from the preview to his empire's name, typed and
+// confirmed up to the question that commits it.
+bool JoinUpToTheName(Node& node, const std::string& name) {
+  return node.Answer("Preview menu command", "p\r") && node.Answer("\"Enter as new player\" <Y or N> ", "y\r") &&
+         node.Answer("Press any key to continue...", "\r") &&
+         node.Answer("Please input the name of your new Empire. (40 char max)\r\n>", name + "\r") &&
+         node.screen->WaitFor("\"" + name + "\" <Y/[N]> ");
+}
+
+// Two newcomers join at the same moment with the same name: the first to
+// confirm has it; the second is told and takes another; they get different
+// slots and home planets. The second hangs up at his home planet's name: his
+// join holds, on today's day (no absence counted), and he names the planet
+// at his next call.
+TEST_F(MultiNode, TwoNewcomersJoiningAtOnceGetTheirOwnSlotsNamesAndHomes) {
+  CallerLine probe(CallerFamily::SocketPassed);
+  game.Write(probe.comm_port, probe.comm_routines);
+  Node nina(game, "Nina New", "nina.inf");
+  Node ned(game, "Ned New", "ned.inf");
+  ASSERT_TRUE(nina.started && ned.started);
+  ASSERT_TRUE(JoinUpToTheName(nina, "Nova"));
+  ASSERT_TRUE(JoinUpToTheName(ned, "Nova"));
+  nina.screen->Type("y\r");
+  ASSERT_TRUE(nina.screen->WaitFor("Please input the name of your new Home Planet. (40 char max)\r\n>"));
+  ned.screen->Type("y\r");
+  ASSERT_TRUE(ned.screen->WaitFor("Sorry, that name is in use already... try again\r\n"));
+  ASSERT_TRUE(ned.Answer("Please input the name of your new Empire. (40 char max)\r\n>", "Nova Two\r"));
+  ASSERT_TRUE(ned.Answer("\"Nova Two\" <Y/[N]> ", "y\r"));
+  ASSERT_TRUE(ned.screen->WaitFor("Please input the name of your new Home Planet. (40 char max)\r\n>"));
+  ned.line.HangUp();
+  EXPECT_EQ(ned.door->Wait().exit_code, 0);
+  nina.screen->Type("Nina Home\r");
+  ASSERT_TRUE(nina.Answer("\"Nina Home\" <Y/[N]> ", "y\r"));
+  ASSERT_TRUE(nina.screen->WaitFor(kMainPrompt));
+  ASSERT_TRUE(nina.Quit());
+
+  const std::vector<EmpireRecord> empires = game.SavedEmpires();
+  EXPECT_EQ(empires[2].Name, "Nova");
+  EXPECT_EQ(empires[2].PlayerName, "Nina New");
+  EXPECT_EQ(empires[3].Name, "Nova Two");
+  EXPECT_EQ(empires[3].PlayerName, "Ned New");
+  EXPECT_EQ(empires[3].LastDayOn, 5);
+  EXPECT_EQ(empires[3].DayJoined, 5);
+  int nina_home = 0, ned_home = 0;
+  const std::vector<PlanetRecord> planets = game.SavedPlanets();
+  for (int p = 1; p <= 10; ++p) {
+    if (planets[p - 1].Owner == 3) nina_home = p;
+    if (planets[p - 1].Owner == 4) ned_home = p;
+  }
+  ASSERT_NE(nina_home, 0);
+  ASSERT_NE(ned_home, 0);
+  EXPECT_NE(nina_home, ned_home);
+  EXPECT_EQ(planets[nina_home - 1].Name, "Nina Home");
+  EXPECT_FALSE(planets[nina_home - 1].Unnamed);
+  EXPECT_TRUE(planets[ned_home - 1].Unnamed);
+  EXPECT_EQ(planets[ned_home - 1].Ships, 100);
+
+  // Two game days later his empire lives, unplagued.
+  for (int day : {6, 7}) {
+    WriteGameDay(game.dir, day - 1, DateFromToday(-1));
+    RunNightlyDay(game);
+  }
+  EXPECT_FALSE(game.SavedEmpires()[3].Dead);
+  EXPECT_FALSE(game.SavedPlanets()[ned_home - 1].Plagued);
+
+  Node again(game, "Ned New", "ned.inf");
+  ASSERT_TRUE(again.started);
+  ASSERT_TRUE(again.Answer("\"View Credits\" <Y/[N]> ", "\r"));
+  const std::string id = PlanetIdOf(ned_home);
+  ASSERT_TRUE(again.screen->WaitFor(id + " is your home, and it has no name yet.\r\n"
+                                         "Please input the name of your new Home Planet. (40 char max)\r\n>"));
+  again.screen->Type("Ned's Rock\r");
+  ASSERT_TRUE(again.Answer("\"Ned's Rock\" <Y/[N]> ", "y\r"));
+  ASSERT_TRUE(again.Answer("\"Review results\" <[Y]/N> ", "n\r"));
+  ASSERT_TRUE(again.Answer("\"Review messages\" <[Y]/N> ", "n\r"));
+  ASSERT_TRUE(again.screen->WaitFor(kMainPrompt));
+  ASSERT_TRUE(again.Quit());
+  EXPECT_EQ(game.SavedPlanets()[ned_home - 1].Name, "Ned's Rock");
+  EXPECT_FALSE(game.SavedPlanets()[ned_home - 1].Unnamed);
+}
+
+}  // namespace
