@@ -109,6 +109,7 @@ struct StressRun {
   std::vector<Action> actions;
   int calls_done = 0;
   bool paused = false;  // no call starts while the sysop edits
+  int killed_exit_code = 0;
   int in_session = 0;   // calls past their log-in, at this moment
   int met = 0;          // first calls that have met at the main menu
   int turned_away = 0;
@@ -207,6 +208,10 @@ class Node {
     }
     screen_.Close();
     const int code = WaitForExit(pid_, kPromptMs);
+    if (killed_here) {
+      std::lock_guard<std::mutex> hold(run_.mutex);
+      run_.killed_exit_code = code;
+    }
     if (!killed_here && code != 0) {
       run_.Fail("node " + std::to_string(node_ + 1) + " call " + std::to_string(call) + " as " + user +
                 " ended with exit code " + std::to_string(code) + "; it saw:\n" + Tail());
@@ -305,7 +310,9 @@ class Node {
   }
 
   void KillAtRandom() {
-    poll(nullptr, 0, Below(30));  // a random moment of the action under way
+    // A random moment of the action under way: before, while or after it
+    // commits.
+    std::this_thread::sleep_for(std::chrono::microseconds(Below(4000)));
     kill(pid_, SIGKILL);
     screen_.ReadToClose(kPromptMs);
   }
@@ -349,8 +356,8 @@ class Node {
         KillAtRandom();
         return false;
       }
-      answer = screen_.WaitForAny({"will arrive in", " only has "}, kPromptMs);
-      if (answer == 1) answer = 2;
+      // Checked again on the records as they are when it commits.
+      answer = screen_.WaitForAny({"will arrive in", "one of your planets", " only has "}, kPromptMs);
     }
     if (answer == 2) {
       if (!Expect("Qty,0 aborts")) return false;
@@ -359,6 +366,10 @@ class Node {
     }
     if (answer < 0) {
       run_.Fail("node " + std::to_string(node_ + 1) + ": no answer to a launch; it saw:\n" + Tail());
+      return false;
+    }
+    if (kill_now) {  // refused before its quantity: killed at the menu
+      KillAtRandom();
       return false;
     }
     launch.outcome = answer == 0 ? Outcome::Committed : Outcome::Refused;
@@ -547,6 +558,11 @@ void PrepareGame(const std::string& game) {
       empire.ShipsAvailable = static_cast<int16_t>(empire.ShipsAvailable + planet.Ships);
     }
   }
+  // Every planet in play named, as joining and the reviews of conquests leave them.
+  for (PlanetRecord& planet : planets) {
+    planet.Name = "World " + planet.Id;
+    planet.Unnamed = false;
+  }
   for (int p = kFirstFreePlanet; p <= kLargestPlanets; ++p) {
     PlanetRecord& planet = planets[p - 1];
     planet.Owner = 0;
@@ -640,7 +656,7 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
 
   run.seed = static_cast<unsigned>(EnvNumber("KORVANE_STRESS_SEED", static_cast<int>(std::random_device{}() % 100000)));
   const bool full = std::string(std::getenv("KORVANE_FAULTS") ? std::getenv("KORVANE_FAULTS") : "") == "full";
-  run.calls_per_node = EnvNumber("KORVANE_STRESS_CALLS", full ? 30 : 4);
+  run.calls_per_node = EnvNumber("KORVANE_STRESS_CALLS", full ? 100 : 6);
   std::mt19937 draw(run.seed);
   run.kill_node = static_cast<int>(draw() % kNodes);
   run.kill_call = static_cast<int>(draw() % static_cast<unsigned>(run.calls_per_node));
@@ -682,6 +698,7 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   EXPECT_EQ(day, 0) << day_seen;
   for (const std::string& failure : run.failures) ADD_FAILURE() << failure;
   EXPECT_EQ(run.turned_away, 0) << "callers were turned away";
+  EXPECT_EQ(run.killed_exit_code, 128 + SIGKILL) << "the call to kill was not killed";
   EXPECT_EQ(run.mismatched_settings, 0) << "a call found another expert setting than its last call left";
 
   // The next program completes what the killed call may have committed.
