@@ -44,7 +44,7 @@ std::vector<std::string> EnvironmentWith(const ProgramEnvironment& settings) {
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory,
             const ProgramEnvironment& environment, int in_fd, int out_fd, int fd3,
-            const std::string& log_path) {
+            const std::string& log_path, int err_fd = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
@@ -58,8 +58,12 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& directory,
   } else {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
-  posix_spawn_file_actions_addopen(&actions, 2, log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                   0644);
+  if (err_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
+  }
   if (fd3 >= 0) posix_spawn_file_actions_adddup2(&actions, fd3, 3);
   const std::vector<std::string> environment_lines = EnvironmentWith(environment);
   std::vector<char*> envp;
@@ -113,6 +117,18 @@ StartedProgram StartConsoleProgram(const std::vector<std::string>& argv,
   close(screen[1]);
   program.input = keys[1];
   program.output = screen[0];
+  return program;
+}
+
+StartedProgram StartTool(const std::vector<std::string>& argv, const std::string& directory,
+                         int terminal, int& error_output) {
+  int errors[2];
+  error_output = -1;
+  if (pipe2(errors, O_CLOEXEC) != 0) return {};
+  StartedProgram program;
+  program.pid = Spawn(argv, directory, {}, terminal, terminal, -1, "", errors[1]);
+  close(errors[1]);
+  error_output = errors[0];
   return program;
 }
 

@@ -28,6 +28,12 @@ StartedProgram StartConsoleProgram(const std::vector<std::string>& argv,
                                    const ProgramEnvironment& environment,
                                    const std::string& log_path);
 
+// A program of someone else's (a BBS's relay, a telnet client): standard
+// input and output on `terminal` (a pty's slave, -1: /dev/null), standard
+// error on a pipe whose read end is stored in error_output.
+StartedProgram StartTool(const std::vector<std::string>& argv, const std::string& directory,
+                         int terminal, int& error_output);
+
 // The exit code (128 + signal for a killed one); -1 when it had not ended
 // after timeout_ms (it is killed then).
 int WaitForExit(pid_t pid, int timeout_ms);
