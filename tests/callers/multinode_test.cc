@@ -367,4 +367,37 @@ TEST_F(MultiNode, AReviewWhileAnotherNodeSendsKeepsTheMessageSentMeanwhile) {
   EXPECT_EQ(messages[1].Receiver, 1);
 }
 
+// The sysop edits while Joe plays: his save writes what he changed (Rita's
+// empire marked dead) onto the game as it is then, so Joe's launch of the
+// meantime stays, ships and order.
+TEST_F(MultiNode, ASysopsSaveWhileACallerLaunchesKeepsBoth) {
+  game.Write();
+  CallerLine sysop(CallerFamily::StdioPipes);
+  DoorRun editor(ProgramPath("sysedit"), game.dir.path, sysop);
+  ASSERT_TRUE(sysop.DoorStarted());
+  CallScreen screen(sysop);
+  auto answer = [&screen](const std::string& after, const std::string& typed) {
+    if (!screen.WaitFor(after)) return false;
+    screen.Type(typed);
+    return true;
+  };
+  ASSERT_TRUE(answer("Edit Cmd<-A,E,[H],L,M,P,S,X->?", "e\r"));
+  ASSERT_TRUE(answer("Empire Edit>", "2\r"));
+  ASSERT_TRUE(answer("Empire Edit<-A,B,C,D,P,[Q],R,Z->?", "c\r"));
+  ASSERT_TRUE(answer("Empire Edit<-A,B,C,D,P,[Q],R,Z->?", "q\r"));
+  ASSERT_TRUE(screen.WaitFor("Edit Cmd<-A,E,[H],L,M,P,S,X->?"));
+
+  const ProgramRun launch = game.Play(KnownPlayerCall({{"Main command", "l;aa;ab;25\r"}}));
+  ASSERT_EQ(launch.exit_code, 0) << launch.out;
+  ASSERT_EQ(game.SavedPlanets()[0].Ships, 35);
+
+  screen.Type("s\r");
+  ASSERT_TRUE(answer("End edit, save chgs", "y\r"));
+  EXPECT_EQ(editor.Wait().exit_code, 0);
+  EXPECT_TRUE(game.SavedEmpires()[1].Dead);
+  EXPECT_EQ(game.SavedPlanets()[0].Ships, 35);
+  EXPECT_EQ(game.SavedEmpires()[0].ShipsAvailable, 42);
+  EXPECT_EQ(game.SavedOrders().size(), 1u);
+}
+
 }  // namespace
