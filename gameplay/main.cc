@@ -102,8 +102,7 @@ void PrepareMainMenu() {
   KeepPlayersOwnFields(true);
   PlayerEmpire().LastDayOn = GameDay;
   SaveOwnRecord();
-  NewMessageFromOthers(CurrentEmpire);
-  Hooks.BeforeMenuPrompt = CatchUpWithOtherNodes;
+  Hooks.CatchUp = CatchUpWithOtherNodes;
   const int home = LowestOwnedPlanet();
   Player.LastFrom = home > 0 ? Planets[home].Id : "  ";
   Player.LastTo = Player.LastFrom;
@@ -138,6 +137,9 @@ int main(int argc, char* argv[]) {
     SayReturning();
     EndProgramNormally();
   }
+  // What is in the message file now he has read, or may read at log-in; a
+  // message sent to him from here on is told at the next prompt.
+  NewMessageFromOthers(CurrentEmpire);
   if (Player.NewPlayer) {
     PlaceHomePlanet(CurrentEmpire);
   } else {

@@ -1,6 +1,8 @@
 #include "messages/message_file.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "messages/message_lines.h"
 #include "model/coding.h"
@@ -164,23 +166,28 @@ bool FindMessageRecords(const MessageFile& file, const Bytes& records, size_t hi
 
 namespace {
 
+// A message told apart from others by what its reader sees of it: sender,
+// day and text (a review's rebuild sets the line flags anew).
+using MessageKey = std::string;
+
 struct MessageWatch {
+  bool counted = false;
   FileStamp stamp;
-  int messages = -1;  // not counted yet
+  std::multiset<MessageKey> messages;
 };
 
 MessageWatch watch;
 
-int MessagesFromOthers(int16_t id) {
-  const Bytes bytes = ReadMessageRecords();
-  int messages = 0;
-  for (size_t k = 0; k < bytes.size() / kLineSize; ++k) {
-    const uint8_t* record = RecordAt(bytes, k);
-    if (DecodeI16(record + message_layout::kReceiver) == id &&
-        DecodeI16(record + message_layout::kSender) != id &&
-        record[message_layout::kDeleted] == 0 && record[message_layout::kLastLine] != 0) {
-      ++messages;
-    }
+std::multiset<MessageKey> MessagesFromOthers(int16_t id) {
+  std::multiset<MessageKey> messages;
+  MessageFile file = OpenMessageFile();
+  MessageKey key;
+  while (!AtEnd(file)) {
+    const MessageRecord line = ReadMessageRecord(file);
+    key += std::to_string(line.Sender) + "/" + std::to_string(line.Day) + "/" + line.Text + "\n";
+    if (!line.LastLine && !AtEnd(file)) continue;
+    if (line.Receiver == id && line.Sender != id && !line.Deleted) messages.insert(key);
+    key.clear();
   }
   return messages;
 }
@@ -189,9 +196,20 @@ int MessagesFromOthers(int16_t id) {
 
 bool NewMessageFromOthers(int16_t id) {
   const FileStamp stamp = StampOf(FileNames.MessageFileName);
-  if (watch.messages >= 0 && stamp == watch.stamp) return false;
-  const int messages = MessagesFromOthers(id);
-  const bool more = watch.messages >= 0 && messages > watch.messages;
-  watch = {stamp, messages};
+  if (watch.counted && stamp == watch.stamp) return false;
+  std::multiset<MessageKey> messages = MessagesFromOthers(id);
+  bool more = false;
+  if (watch.counted) {
+    std::multiset<MessageKey> earlier = watch.messages;
+    for (const MessageKey& key : messages) {
+      auto seen = earlier.find(key);
+      if (seen == earlier.end()) {
+        more = true;
+        break;
+      }
+      earlier.erase(seen);
+    }
+  }
+  watch = {true, stamp, std::move(messages)};
   return more;
 }

@@ -71,7 +71,7 @@ int MarkMessagesToDeleted(int16_t id);
 // had (hint) is looked at first. False when it is no longer in the file.
 bool FindMessageRecords(const MessageFile& file, const Bytes& records, size_t hint, size_t* first);
 
-// Whether messages to id from other players that are not deleted have become
-// more since the last call (the first call only counts them). Cheap while
-// the message file is unchanged.
+// Whether a message to id from another player, not deleted, is in the file
+// that was not at the last call (the first call only takes note of them).
+// Cheap while the message file is unchanged.
 bool NewMessageFromOthers(int16_t id);

@@ -15,6 +15,7 @@
 #include "tests/callers/caller_game.h"
 #include "tests/callers/caller_line.h"
 #include "tests/harness/fd_io.h"
+#include "tests/messages/message_records.h"
 #include "tests/programs/gameplay_fixture.h"
 
 namespace {
@@ -263,6 +264,140 @@ TEST_F(MultiNode, TwoNewcomersJoiningAtOnceGetTheirOwnSlotsNamesAndHomes) {
   ASSERT_TRUE(again.Quit());
   EXPECT_EQ(game.SavedPlanets()[ned_home - 1].Name, "Ned's Rock");
   EXPECT_FALSE(game.SavedPlanets()[ned_home - 1].Unnamed);
+}
+
+// The planet list's line of a planet, as the P command shows it.
+std::string PlanetLine(const PlanetRecord& planet) {
+  auto width = [](int n, size_t w) {
+    const std::string text = std::to_string(n);
+    return std::string(w > text.size() ? w - text.size() : 0, ' ') + text;
+  };
+  return std::string(planet.Plagued ? "* " : "  ") + planet.Id + width(planet.Production, 10) +
+         width(planet.Ships, 11) + "    " + planet.Name + "\r\n";
+}
+
+// Three players on three nodes when the nightly game day runs: each is told
+// with the next command he gives, whose screen shows the day's planets, and none of
+// their later saves writes back the planets or the totals as they were
+// before the day.
+TEST_F(MultiNode, TheGameDayDuringThreeCallsReachesEveryCallAndNoSaveUndoesIt) {
+  EmpireRecord& cal = game.empires[2];
+  cal.Name = "Cal's Cluster";
+  cal.PlayerName = "Cal Third";
+  cal.SlotFree = false;
+  cal.LastDayOn = 4;
+  cal.DayJoined = 1;
+  cal.ExpertMode = true;
+  game.Own(3, 3, 9, "Cal Home");
+  game.Recount();
+  CallerLine probe(CallerFamily::SocketPassed);
+  game.Write(probe.comm_port, probe.comm_routines);
+  WriteGameDay(game.dir, 5, DateFromToday(-1));
+  const std::vector<std::string> users = {"Joe Caller", "Rita Rival", "Cal Third"};
+  std::vector<std::unique_ptr<Node>> nodes;
+  for (size_t n = 0; n < users.size(); ++n) {
+    nodes.push_back(std::make_unique<Node>(game, users[n], "user" + std::to_string(n) + ".inf"));
+    ASSERT_TRUE(nodes.back()->started);
+    ASSERT_TRUE(nodes.back()->KnownPlayerLogIn());
+    ASSERT_TRUE(nodes.back()->screen->WaitFor(kMainPrompt));
+  }
+  RunNightlyDay(game);
+  const Bytes planets_of_the_day = ReadFileBytes(game.dir.PathOf("korvap.dat"));
+  const Bytes empires_of_the_day = ReadFileBytes(game.dir.PathOf("korvae.dat"));
+  const std::vector<PlanetRecord> planets = game.SavedPlanets();
+  const int home_of[] = {1, 8, 3};  // AA, AH, AC
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    SCOPED_TRACE(users[n]);
+    Node& node = *nodes[n];
+    node.screen->Type("p\r");
+    ASSERT_TRUE(node.screen->WaitFor(kMainPrompt));
+    const std::string listing = node.screen->seen.substr(node.screen->seen.rfind("p\r"));
+    EXPECT_NE(listing.find(kDayLine), std::string::npos) << listing;
+    EXPECT_NE(listing.find(PlanetLine(planets[home_of[n] - 1])), std::string::npos) << listing;
+  }
+  for (auto& node : nodes) ASSERT_TRUE(node->Quit());
+  EXPECT_EQ(ReadFileBytes(game.dir.PathOf("korvap.dat")), planets_of_the_day);
+  EXPECT_EQ(ReadFileBytes(game.dir.PathOf("korvae.dat")), empires_of_the_day);
+}
+
+// Joe reviews his messages while Rita, on another node, sends him one: the
+// review's rebuild leaves out only the message he let go, Rita's stays, and
+// Joe is told of it at his next prompt.
+TEST_F(MultiNode, AReviewWhileAnotherNodeSendsKeepsTheMessageSentMeanwhile) {
+  CallerLine probe(CallerFamily::SocketPassed);
+  game.Write(probe.comm_port, probe.comm_routines);
+  const auto let_go = MessageOf(2, 1, {"let me go"}, false, 5);
+  const auto kept = MessageOf(2, 1, {"keep me"}, false, 5);
+  WriteRecords(game.dir.PathOf("korvam.dat"), Concat({let_go, kept}));
+  Node joe(game, "Joe Caller", "joe.inf");
+  Node rita(game, "Rita Rival", "rita.inf");
+  ASSERT_TRUE(joe.started && rita.started);
+  ASSERT_TRUE(joe.Answer("\"View Credits\" <Y/[N]> ", "\r"));
+  ASSERT_TRUE(joe.Answer("\"Review results\" <[Y]/N> ", "n\r"));
+  ASSERT_TRUE(joe.Answer("\"Review messages\" <[Y]/N> ", "\r"));
+  ASSERT_TRUE(joe.screen->WaitFor("let me go"));
+  ASSERT_TRUE(joe.screen->WaitFor("\"Save Msg?\" <[Y]/N> "));
+
+  ASSERT_TRUE(rita.KnownPlayerLogIn());
+  ASSERT_TRUE(rita.Answer(kMainPrompt, "c\r"));
+  ASSERT_TRUE(rita.Answer("Player ID?", "1\r"));
+  ASSERT_TRUE(rita.Answer("  1-", "sent meanwhile\r"));
+  ASSERT_TRUE(rita.Answer("  2-", "\r"));
+  ASSERT_TRUE(rita.Answer("Msg Command", "s\r"));
+  ASSERT_TRUE(rita.Answer("Ok To Send", "\r"));
+  ASSERT_TRUE(rita.Answer("Msg Command", "q\r"));
+  ASSERT_TRUE(rita.Answer("Save existing message for later", "n\r"));
+  ASSERT_TRUE(rita.screen->WaitFor(kMainPrompt));
+  ASSERT_TRUE(rita.Quit());
+
+  joe.screen->Type("n\r");
+  ASSERT_TRUE(joe.screen->WaitFor("keep me"));
+  ASSERT_TRUE(joe.Answer("\"Save Msg?\" <[Y]/N> ", "\r"));
+  ASSERT_TRUE(joe.screen->WaitFor(kMainPrompt));
+  EXPECT_NE(joe.screen->seen.find(" You have a new message.\r\n"), std::string::npos)
+      << joe.screen->seen;
+  EXPECT_EQ(joe.screen->seen.find("sent meanwhile"), std::string::npos);
+  ASSERT_TRUE(joe.Quit());
+
+  const std::vector<MessageRecord> messages = ReadRecords<MessageRecord>(game.dir.PathOf("korvam.dat"));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].Text, "keep me");
+  EXPECT_EQ(messages[1].Text, "sent meanwhile");
+  EXPECT_EQ(messages[1].Sender, 2);
+  EXPECT_EQ(messages[1].Receiver, 1);
+}
+
+// The sysop edits while Joe plays: his save writes what he changed (Rita's
+// empire marked dead) onto the game as it is then, so Joe's launch of the
+// meantime stays, ships and order.
+TEST_F(MultiNode, ASysopsSaveWhileACallerLaunchesKeepsBoth) {
+  game.Write();
+  CallerLine sysop(CallerFamily::StdioPipes);
+  DoorRun editor(ProgramPath("sysedit"), game.dir.path, sysop);
+  ASSERT_TRUE(sysop.DoorStarted());
+  CallScreen screen(sysop);
+  auto answer = [&screen](const std::string& after, const std::string& typed) {
+    if (!screen.WaitFor(after)) return false;
+    screen.Type(typed);
+    return true;
+  };
+  ASSERT_TRUE(answer("Edit Cmd<-A,E,[H],L,M,P,S,X->?", "e\r"));
+  ASSERT_TRUE(answer("Empire Edit>", "2\r"));
+  ASSERT_TRUE(answer("Empire Edit<-A,B,C,D,P,[Q],R,Z->?", "c\r"));
+  ASSERT_TRUE(answer("Empire Edit<-A,B,C,D,P,[Q],R,Z->?", "q\r"));
+  ASSERT_TRUE(screen.WaitFor("Edit Cmd<-A,E,[H],L,M,P,S,X->?"));
+
+  const ProgramRun launch = game.Play(KnownPlayerCall({{"Main command", "l;aa;ab;25\r"}}));
+  ASSERT_EQ(launch.exit_code, 0) << launch.out;
+  ASSERT_EQ(game.SavedPlanets()[0].Ships, 35);
+
+  screen.Type("s\r");
+  ASSERT_TRUE(answer("End edit, save chgs", "y\r"));
+  EXPECT_EQ(editor.Wait().exit_code, 0);
+  EXPECT_TRUE(game.SavedEmpires()[1].Dead);
+  EXPECT_EQ(game.SavedPlanets()[0].Ships, 35);
+  EXPECT_EQ(game.SavedEmpires()[0].ShipsAvailable, 42);
+  EXPECT_EQ(game.SavedOrders().size(), 1u);
 }
 
 }  // namespace
