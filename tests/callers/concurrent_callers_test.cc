@@ -108,7 +108,6 @@ struct StressRun {
   std::condition_variable changed;
   std::vector<Action> actions;
   int calls_done = 0;
-  bool paused = false;  // no call starts while the sysop edits
   int killed_exit_code = 0;
   int in_session = 0;   // calls past their log-in, at this moment
   int met = 0;          // first calls that have met at the main menu
@@ -122,6 +121,7 @@ struct StressRun {
   void Record(const Action& action) {
     std::lock_guard<std::mutex> hold(mutex);
     actions.push_back(action);
+    changed.notify_all();
   }
   void Fail(const std::string& what) {
     std::lock_guard<std::mutex> hold(mutex);
@@ -138,10 +138,6 @@ class Node {
 
   void Play() {
     for (int call = 0; call < run_.calls_per_node; ++call) {
-      {
-        std::unique_lock<std::mutex> hold(run_.mutex);
-        run_.changed.wait(hold, [&] { return !run_.paused; });
-      }
       OneCall(call);
       std::lock_guard<std::mutex> hold(run_.mutex);
       ++run_.calls_done;
@@ -229,8 +225,7 @@ class Node {
     return false;
   }
 
-  // A call that never reaches the game: told to come back (only while the
-  // sysop edits may that happen).
+  // A call that never reaches the game: told to come back.
   bool TurnedAway(std::string_view first_question) {
     const int which = screen_.WaitForAny({first_question, "Please try again"}, kPromptMs);
     if (which == 0) return false;
@@ -506,10 +501,22 @@ SysopRun EditAndSave(StressRun& run) {
       {"(40 char max)\r\n>", "Renamed By The Sysop\r"},            {"<Y/[N]> ", "y\r"},
       {"Empire Edit<", "q\r"}, {"Edit Cmd<", "s\r"},                {"<Y/[N]> ", "y\r"}};
   result.ok = true;
+  bool loaded = false;
   for (const auto& [text, keys] : steps) {
     if (!screen.WaitFor(text, kPromptMs)) {
       result.ok = false;
       break;
+    }
+    if (!loaded) {
+      // The sysop takes his time: the callers commit a dozen actions
+      // between the editor's load and its save.
+      loaded = true;
+      std::unique_lock<std::mutex> hold(run.mutex);
+      const size_t then = run.actions.size();
+      if (!run.changed.wait_for(hold, std::chrono::milliseconds(kPromptMs),
+                                [&] { return run.actions.size() >= then + 12; })) {
+        run.failures.push_back("the callers committed nothing while the sysop edited");
+      }
     }
     screen.Type(keys);
   }
@@ -670,20 +677,14 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   for (int n = 0; n < kNodes; ++n) players.push_back(std::make_unique<Node>(run, n));
   for (int n = 0; n < kNodes; ++n) nodes.emplace_back([&, n] { players[static_cast<size_t>(n)]->Play(); });
 
-  // A third of the calls in: the sysop's save (no call begins meanwhile),
-  // then the game day while the calls go on.
+  // A third of the calls in: the sysop's edit and save, then the game day,
+  // while the calls go on.
   const int total_calls = kNodes * run.calls_per_node;
   {
     std::unique_lock<std::mutex> hold(run.mutex);
     run.changed.wait(hold, [&] { return run.calls_done >= total_calls / 3; });
-    run.paused = true;
   }
   const SysopRun edit = EditAndSave(run);
-  {
-    std::lock_guard<std::mutex> hold(run.mutex);
-    run.paused = false;
-    run.changed.notify_all();
-  }
   // The day comes while at least three calls are in the game.
   {
     std::unique_lock<std::mutex> hold(run.mutex);
