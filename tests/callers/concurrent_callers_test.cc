@@ -514,7 +514,10 @@ SysopRun EditAndSave(StressRun& run) {
       std::unique_lock<std::mutex> hold(run.mutex);
       const size_t then = run.actions.size();
       if (!run.changed.wait_for(hold, std::chrono::milliseconds(kPromptMs),
-                                [&] { return run.actions.size() >= then + 12; })) {
+                                [&] {
+                                  return run.actions.size() >= then + 12 ||
+                                         run.calls_done == kNodes * run.calls_per_node;
+                                })) {
         run.failures.push_back("the callers committed nothing while the sysop edited");
       }
     }
@@ -663,7 +666,8 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
 
   run.seed = static_cast<unsigned>(EnvNumber("KORVANE_STRESS_SEED", static_cast<int>(std::random_device{}() % 100000)));
   const bool full = std::string(std::getenv("KORVANE_FAULTS") ? std::getenv("KORVANE_FAULTS") : "") == "full";
-  run.calls_per_node = EnvNumber("KORVANE_STRESS_CALLS", full ? 100 : 6);
+  // Three calls at least: the day comes while calls are in the game.
+  run.calls_per_node = std::max(3, EnvNumber("KORVANE_STRESS_CALLS", full ? 100 : 6));
   std::mt19937 draw(run.seed);
   run.kill_node = static_cast<int>(draw() % kNodes);
   run.kill_call = static_cast<int>(draw() % static_cast<unsigned>(run.calls_per_node));
