@@ -60,7 +60,7 @@ int EnvNumber(const char* name, int fallback) {
   return text && *text ? std::atoi(text) : fallback;
 }
 
-enum class Kind { Launch, Join, Message, DeleteResults, Setting };
+enum class Kind { Launch, Join, Message, DeleteResults };
 enum class Outcome { Committed, Refused, InDoubt };
 
 struct Action {
@@ -75,7 +75,7 @@ struct Action {
   int receiver = 0;
   std::string text;
   // A join.
-  std::string user, empire_name, home_name, home_id;
+  std::string user, empire_name, home_name;
   std::string refusal;  // why a launch was refused
 };
 
@@ -619,11 +619,6 @@ std::string Encoded(const Record& record) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-template <typename Record>
-void WriteAll(const std::string& path, const std::vector<Record>& records) {
-  WriteRecords(path, records);
-}
-
 // A message as its lines: sender, receiver, day, deleted flag and texts.
 using MessageLines = std::vector<MessageRecord>;
 std::vector<MessageLines> Messages(const std::vector<MessageRecord>& lines) {
@@ -745,21 +740,15 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   }
   EXPECT_LE(in_doubt, 1) << "only the killed call's last action may be in doubt";
 
-  // Each launch the files hold, matched to one the callers made; the first
-  // orders are those the day carried over from before the run.
+  // Each launch the files hold, matched to one the callers made. The fleets
+  // of the game as it was went into the day first and come first out of it
+  // (those with more than a day left, in order): they are not the test's.
   std::vector<OrderRecord> before_day, after_day;
   std::map<std::string, int> found;
   const std::vector<OrderRecord> start_order_records = Decode<OrderRecord>(start, "korvao.dat");
-  // Carried-over fleets of the game as it was are not the test's: they went
-  // into the day first and come first out of it.
-  size_t k = 0;
-  {
-    // The day carries over every fleet with more than a day left, in order.
-    size_t carried = 0;
-    for (const OrderRecord& order : start_order_records) carried += order.DaysLeft > 1;
-    k = std::min(carried, end_orders.size());
-  }
-  for (; k < end_orders.size(); ++k) {
+  size_t carried = 0;
+  for (const OrderRecord& order : start_order_records) carried += order.DaysLeft > 1;
+  for (size_t k = std::min(carried, end_orders.size()); k < end_orders.size(); ++k) {
     const OrderRecord& order = end_orders[k];
     const std::string key = launch_key(order.FleetOwner, order.From, order.To, order.FleetShips);
     const auto made = launches.find(key);
@@ -845,9 +834,9 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   ScratchDirectory replay;
   const std::string replay_game = replay.PathOf("game");
   for (const auto& [name, bytes] : start) WriteFixture(replay_game + "/" + name, bytes);
-  WriteAll(replay_game + "/korvae.dat", empires);
-  WriteAll(replay_game + "/korvap.dat", planets);
-  WriteAll(replay_game + "/korvao.dat", orders);
+  WriteRecords(replay_game + "/korvae.dat", empires);
+  WriteRecords(replay_game + "/korvap.dat", planets);
+  WriteRecords(replay_game + "/korvao.dat", orders);
   // The messages the day found: those of the game and those sent before it.
   const std::vector<MessageLines> end_messages = Messages(Decode<MessageRecord>(end, "korvam.dat"));
   std::vector<MessageRecord> message_lines = Decode<MessageRecord>(start, "korvam.dat");
@@ -862,7 +851,7 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   for (const MessageLines& message : sent_found) {
     if (message[0].Day == 1) message_lines.insert(message_lines.end(), message.begin(), message.end());
   }
-  WriteAll(replay_game + "/korvam.dat", message_lines);
+  WriteRecords(replay_game + "/korvam.dat", message_lines);
   std::string replay_seen;
   ASSERT_EQ(RunTheDay(replay_game, replay.path, run.environment, replay_seen), 0) << replay_seen;
   DirectoryFiles expected = GameFiles(replay_game);
