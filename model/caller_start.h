@@ -5,10 +5,11 @@
 // In order: the game model's set-up step, the file names, the game day, the
 // parameter and user-information files (the game section's snoop setting
 // taken for the local screen), the call's time limit, the caller's line
-// unless the call is local, the game directory, and the empire and planet
-// data bases. Errors end the program as each step defines. A caller gone
-// before the data bases are loaded ends the program through the abnormal
-// exit, which then saves nothing.
+// unless the call is local, and the game opened (model/game_directory.h:
+// held for a moment, what an earlier program left unfinished completed, the
+// records read, the game let go). Errors end the program as each step
+// defines. A caller gone before the data bases are loaded ends the program
+// through the abnormal exit, which then saves nothing.
 //
 // The player program reads the game day after the parameters, tells the
 // sysop when snooping starts off, and needs the two sorted lists as well.

@@ -17,7 +17,7 @@ GameChangeScope::GameChangeScope() {
     WriteLocalReport("Program fault: a change to the game was opened inside another");
     ExitProgram(kFileErrorExitCode);
   }
-  BeginFileChange(kGameChangeJournalName);
+  BeginFileChange(kGameChangeJournalName, kGameChangeLogName);
   change_open = true;
 }
 
@@ -44,7 +44,7 @@ void RequireGameChange(const char* writer) {
 }
 
 bool RecoverGameChange(const std::vector<std::string>& files_elsewhere, bool temporaries_too) {
-  const bool finished = CompleteFileChange(kGameChangeJournalName);
+  const bool finished = CompleteFileChange(kGameChangeJournalName, kGameChangeLogName, temporaries_too);
   if (!temporaries_too) return finished;
   RemoveTemporariesIn(".");
   for (const std::string& file : files_elsewhere) {

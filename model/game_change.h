@@ -22,15 +22,20 @@
 //
 // This file is the low layer: the files a change writes are held back (read
 // back by the same program as written) until GameChangeScope::Commit puts
-// them all in place through a journal in the game directory (korvane.jnl)
-// that the next program to take the game completes: killed at any moment,
-// the game is as before the change or as after it, never half.
+// them all in place, the small changes through a redo log (korvane.wal), the
+// others through a journal (korvane.jnl), in the game directory; whichever
+// program takes the game next completes what a stopped one committed:
+// killed or cut off at any moment, the game is as before the change or as
+// after it, never half (platform/file_change.h says how).
 #pragma once
 
 #include <string>
 #include <vector>
 
 inline constexpr const char* kGameChangeJournalName = "korvane.jnl";
+// The redo log of the small changes (a launch, a message, a setting), in the
+// game directory beside the journal (platform/change_log.h).
+inline constexpr const char* kGameChangeLogName = "korvane.wal";
 
 // The open change of ChangeGame. Changes do not nest; leaving the scope
 // without Commit drops what the change wrote.
@@ -52,8 +57,10 @@ void RequireGameChange(const char* writer);
 
 // Run while the game is held exclusively, before a game file is read:
 // finishes a change that a program ended by a crash, a kill or a power cut
-// had committed but not put in place. With `temporaries_too` it also removes
-// the temporary files of changes that never committed, in the game
-// directory and beside the files a change writes elsewhere (the bulletin).
-// True when a change was finished (game files read before may have changed).
+// had committed but not put in place. With `temporaries_too` (at start-up,
+// when every other program may have been cut off with it) it also replays
+// the whole redo log and checkpoints it, and removes the temporary files of
+// changes that never committed, in the game directory and beside the files
+// a change writes elsewhere (the bulletin). True when a journal's change was
+// finished (game files read before may have changed).
 bool RecoverGameChange(const std::vector<std::string>& files_elsewhere, bool temporaries_too = true);

@@ -35,7 +35,7 @@ struct GameAccess {
   bool caller_connected = false;
   GameReads reads;
   bool keep_own_fields = false;
-  std::array<FileStamp, 5> stamps;  // of the files as last read
+  std::array<FileStamp, 6> stamps;  // of the files as last read, and of the log
   int16_t day_told = 0;             // the game day the program last went on with
   GameChangeScope* open_change = nullptr;
 };
@@ -76,10 +76,12 @@ std::vector<std::string> Bulletins() {
   return bulletins;
 }
 
-std::array<FileStamp, 5> CurrentStamps() {
-  return {StampOf(kGameDayFileName), StampOf(FileNames.EmpireFileName),
-          StampOf(FileNames.PlanetFileName), StampOf(FileNames.PlanetOrderFileName),
-          StampOf(FileNames.EmpireOrderFileName)};
+// The log grows with every small change, so a change written in place
+// within one tick of the clock is not missed.
+std::array<FileStamp, 6> CurrentStamps() {
+  return {StampOf(kGameDayFileName),           StampOf(FileNames.EmpireFileName),
+          StampOf(FileNames.PlanetFileName),   StampOf(FileNames.PlanetOrderFileName),
+          StampOf(FileNames.EmpireOrderFileName), StampOf(kGameChangeLogName)};
 }
 
 // The fields of the player's record that only his own session changes.

@@ -17,6 +17,13 @@ void RecoverOrders() {
 void AppendOrder(const OrderRecord& order) {
   RequireGameChange("an order appended");
   RecoverOrders();
+  Bytes record;
+  AppendEncoded(record, order);
+  // The order goes after the last record, as one small write.
+  if (FileSize(FileNames.OrderFileName) % kRecordSize<OrderRecord> == 0) {
+    AppendToFile(FileNames.OrderFileName, record);
+    return;
+  }
   Bytes bytes = ReadWholeFile(FileNames.OrderFileName);
   TrimToWholeRecords<OrderRecord>(bytes);
   AppendEncoded(bytes, order);

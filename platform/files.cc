@@ -138,7 +138,8 @@ bool FileExists(const std::string& name) {
 int64_t FileSize(const std::string& name) {
   const StagedFile* staged = Staged(name);
   if (staged && !staged->present) FatalFileError(name, "examine", ENOENT);
-  std::string path = staged ? staged->temporary : ResolveFileName(name);
+  if (staged) return StagedSize(*staged, name);
+  std::string path = ResolveFileName(name);
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) FatalFileError(name, "examine", errno);
   return static_cast<int64_t>(info.st_size);
@@ -147,7 +148,7 @@ int64_t FileSize(const std::string& name) {
 Bytes ReadWholeFile(const std::string& name) {
   if (const StagedFile* staged = Staged(name)) {
     if (!staged->present) FatalFileError(name, "open", ENOENT);
-    return ReadWholePath(staged->temporary, name);
+    return StagedContents(WritePath(name), *staged, name);
   }
   return ReadWholePath(ResolveFileName(name), name);
 }

@@ -10,6 +10,7 @@
 #include "model/orders_file.h"
 #include "model/record_file.h"
 #include "model/results_file.h"
+#include "platform/program_exit.h"
 
 namespace {
 
@@ -80,6 +81,20 @@ TEST_F(GameChangeTest, ALaunchAndAResultsDeletionAppearAtTheCommit) {
   EXPECT_TRUE(Get("korvar.dat").empty());
   EXPECT_EQ(Get("korvar.dnw"), results);
   EXPECT_FALSE(RecoverGameChange({}));
+}
+
+// Every writer of a game file asks for an open change: outside one the
+// program ends before anything is written.
+TEST_F(GameChangeTest, AWriteOutsideAChangeEndsTheProgramAndWritesNothing) {
+  const std::string listing = Listing();
+  const Bytes planets = Get("korvap.dat");
+  Planets[1].Ships = 1;
+  EXPECT_EXIT((ConsoleToStandardError(), SavePlanets()), ::testing::ExitedWithCode(kFileErrorExitCode),
+              "Program fault: a data base written outside a change to the game");
+  EXPECT_EXIT((ConsoleToStandardError(), AppendOrder(OrderRecord{})), ::testing::ExitedWithCode(kFileErrorExitCode),
+              "an order appended outside a change");
+  EXPECT_EQ(Get("korvap.dat"), planets);
+  EXPECT_EQ(Listing(), listing);
 }
 
 }  // namespace
