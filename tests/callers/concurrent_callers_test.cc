@@ -759,10 +759,14 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
     ++found[key];
     (order.DaysLeft < order.TravelDays ? before_day : after_day).push_back(order);
   }
+  std::string killed_action = "none under way";
   for (const auto& [key, made] : launches) {
     int committed = 0;
     for (const Action* action : made) committed += action->outcome == Outcome::Committed;
     EXPECT_GE(found[key], committed) << "a committed launch is missing: " << key;
+    if (static_cast<int>(made.size()) > committed) {
+      killed_action = found[key] > committed ? "a launch, committed" : "a launch, not committed";
+    }
   }
 
   // The joins, from the empire records: slot, name, home planet.
@@ -944,7 +948,12 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   for (const MessageLines& message : sent_found) {
     if (message[0].Day == 2) want_keys.insert(MessageKey(message));
   }
-  for (const std::string& text : sent) EXPECT_LE(sent_seen.count(text), 1u) << "\"" << text << "\" twice";
+  for (const std::string& text : sent) {
+    EXPECT_LE(sent_seen.count(text), 1u) << "\"" << text << "\" twice";
+    if (sent_committed.count(text) == 0) {
+      killed_action = sent_seen.count(text) ? "a message, committed" : "a message, not committed";
+    }
+  }
   for (const std::string& text : sent_committed) {
     EXPECT_EQ(sent_seen.count(text), 1u) << "message \"" << text << "\" is in the files " << sent_seen.count(text)
                                          << " times";
@@ -973,8 +982,8 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
 
   std::printf(
       "[stress] %d calls: %d launches committed, %d refused, %d joins, %d messages, %d results deletions, "
-      "%zu settings checked, %d in doubt (the killed call's)\n",
-      total_calls, committed_launches, refused, joins, messages, deletions, run.expert.size(), in_doubt);
+      "%zu settings checked; the kill: %s\n",
+      total_calls, committed_launches, refused, joins, messages, deletions, run.expert.size(), killed_action.c_str());
   for (const auto& [why, count] : refusals) std::printf("[stress]   %d launches refused: %s\n", count, why.c_str());
 }
 
