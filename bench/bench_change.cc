@@ -102,7 +102,8 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) 
 }
 
 // A call of Player `empire`, at the main menu; the fd is -1 when it failed.
-Call StartCall(const std::string& game, int empire, const std::vector<std::string>& extra_environment = {}) {
+Call StartCall(const std::string& game, int empire,
+               const std::vector<std::string>& extra_environment = {}) {
   Call call;
   call.empire = empire;
   int pair[2];
@@ -113,8 +114,8 @@ Call StartCall(const std::string& game, int empire, const std::vector<std::strin
   std::vector<char*> envp;
   for (std::string& line : environment) envp.push_back(line.data());
   envp.push_back(nullptr);
-  call.pid = SpawnProgram({.argv = {ProgramPath("gameplay"), "--game-dir", game, "--user-info", drop_file,
-                                    "--socket-fd", std::to_string(pair[0])},
+  call.pid = SpawnProgram({.argv = {ProgramPath("gameplay"), "--game-dir", game, "--user-info",
+                                    drop_file, "--socket-fd", std::to_string(pair[0])},
                            .directory = game,
                            .envp = envp.data(),
                            .close_in_child = {pair[1]}});
@@ -155,8 +156,10 @@ struct Counts {
 };
 
 // Syncs, bytes and renames of a call that launches `launches` times.
-bool CountCall(const std::string& game, int launches, const std::string& count_file, Counts& counts) {
-  Call call = StartCall(game, 9, {"LD_PRELOAD=" KORVANE_SYNC_COUNTER, "KORVANE_SYNC_COUNT_FILE=" + count_file});
+bool CountCall(const std::string& game, int launches, const std::string& count_file,
+               Counts& counts) {
+  Call call = StartCall(
+      game, 9, {"LD_PRELOAD=" KORVANE_SYNC_COUNTER, "KORVANE_SYNC_COUNT_FILE=" + count_file});
   if (call.fd < 0) return false;
   for (int k = 0; k < launches; ++k) {
     if (!call.StartLaunch()) return false;
@@ -177,7 +180,8 @@ bool CountCall(const std::string& game, int launches, const std::string& count_f
 double FloorMs(const std::string& game, const Counts& launch) {
   const std::string path = game + "/floor.tmp", other = game + "/floor.dat";
   const std::string bytes(static_cast<size_t>(std::max(0.0, launch.bytes)), 'f');
-  const int syncs = static_cast<int>(launch.syncs + 0.5), renames = static_cast<int>(launch.renames + 0.5);
+  const int syncs = static_cast<int>(launch.syncs + 0.5),
+            renames = static_cast<int>(launch.renames + 0.5);
   std::vector<double> times;
   for (int k = 0; k < kLaunches; ++k) {
     const auto start = Clock::now();
@@ -187,7 +191,8 @@ double FloorMs(const std::string& game, const Counts& launch) {
     for (int s = 0; s < syncs; ++s) fdatasync(fd);
     close(fd);
     for (int r = 0; r < renames; ++r) {
-      if (rename(r % 2 ? other.c_str() : path.c_str(), r % 2 ? path.c_str() : other.c_str()) != 0) return -1;
+      if (rename(r % 2 ? other.c_str() : path.c_str(), r % 2 ? path.c_str() : other.c_str()) != 0)
+        return -1;
     }
     times.push_back(MsBetween(start, Clock::now()));
   }
@@ -206,7 +211,8 @@ int main() {
   WriteFixture(dir.PathOf("user.inf"), "Player 1\r\n38400\r\n1\r\n3600\r\n");
   ProgramRun init = CreateGame(dir);
   if (init.exit_code != 0) {
-    std::fprintf(stderr, "bench_change: gameinit failed: %s%s\n", init.out.c_str(), init.err.c_str());
+    std::fprintf(stderr, "bench_change: gameinit failed: %s%s\n", init.out.c_str(),
+                 init.err.c_str());
     return 1;
   }
   FillLargestGame(dir);
@@ -301,10 +307,11 @@ int main() {
 
   const double median = Percentile(launch_ms, 0.5);
   const double p99 = Percentile(together_ms, 0.99);
-  std::printf("bench_change: launches on %d planets, %d empires, %d orders in flight, %d message lines\n",
-              kLargestPlanets, kLargestEmpires, kLargestOrders, kLargestMessageLines);
-  std::printf("  one caller, %d launches: median %.3f ms, 90th percentile %.3f ms\n", kLaunches, median,
-              Percentile(launch_ms, 0.9));
+  std::printf(
+      "bench_change: launches on %d planets, %d empires, %d orders in flight, %d message lines\n",
+      kLargestPlanets, kLargestEmpires, kLargestOrders, kLargestMessageLines);
+  std::printf("  one caller, %d launches: median %.3f ms, 90th percentile %.3f ms\n", kLaunches,
+              median, Percentile(launch_ms, 0.9));
   if (counted) {
     std::printf("  one launch: %.1f syncs, %.0f bytes written, %.1f renames\n", per_launch.syncs,
                 per_launch.bytes, per_launch.renames);
@@ -312,15 +319,18 @@ int main() {
   } else {
     std::printf("  syncs: not counted (the interposer gave no count)\n");
   }
-  std::printf("  %d callers together, %d rounds: median %.3f ms, 99th percentile %.3f ms, longest %.3f ms\n",
-              kNodes, kRounds, Percentile(together_ms, 0.5), p99, Percentile(together_ms, 1.0));
+  std::printf(
+      "  %d callers together, %d rounds: median %.3f ms, 99th percentile %.3f ms, longest %.3f "
+      "ms\n",
+      kNodes, kRounds, Percentile(together_ms, 0.5), p99, Percentile(together_ms, 1.0));
   std::printf("  floor of %d changes one after another: %.3f ms\n", kNodes, kNodes * floor_ms);
-  std::printf("  goals: launch median <= %.0f ms: %s; <= %.0f syncs: %s; %d together p99 <= %.0f ms: %s\n",
-              kLaunchGoalMs, median <= kLaunchGoalMs ? "met" : "MISSED", kSyncGoal,
-              !counted                         ? "not measured"
-              : per_launch.syncs <= kSyncGoal ? "met"
-                                               : "MISSED",
-              kNodes, kTogetherGoalMs, p99 <= kTogetherGoalMs ? "met" : "MISSED");
+  std::printf(
+      "  goals: launch median <= %.0f ms: %s; <= %.0f syncs: %s; %d together p99 <= %.0f ms: %s\n",
+      kLaunchGoalMs, median <= kLaunchGoalMs ? "met" : "MISSED", kSyncGoal,
+      !counted                        ? "not measured"
+      : per_launch.syncs <= kSyncGoal ? "met"
+                                      : "MISSED",
+      kNodes, kTogetherGoalMs, p99 <= kTogetherGoalMs ? "met" : "MISSED");
   std::printf("%s", kBuildNote);
   return 0;
 }

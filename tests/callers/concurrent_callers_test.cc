@@ -109,8 +109,8 @@ struct StressRun {
   std::vector<Action> actions;
   int calls_done = 0;
   int killed_exit_code = 0;
-  int in_session = 0;   // calls past their log-in, at this moment
-  int met = 0;          // first calls that have met at the main menu
+  int in_session = 0;  // calls past their log-in, at this moment
+  int met = 0;         // first calls that have met at the main menu
   int turned_away = 0;
   std::vector<std::string> failures;
   // The expert setting each call found, against what the empire's last call
@@ -132,7 +132,8 @@ struct StressRun {
 // One node: its calls one after another, each a random player's.
 class Node {
  public:
-  Node(StressRun& run, int node) : run_(run), node_(node), random_(run.seed * 131u + static_cast<unsigned>(node)) {
+  Node(StressRun& run, int node)
+      : run_(run), node_(node), random_(run.seed * 131u + static_cast<unsigned>(node)) {
     for (int e = node + 1; e < kFirstFreeEmpire; e += kNodes) empires_.push_back(e);
   }
 
@@ -148,12 +149,16 @@ class Node {
  private:
   int Below(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
 
-  std::string DropFile() const { return run_.scratch + "/node" + std::to_string(node_ + 1) + ".inf"; }
+  std::string DropFile() const {
+    return run_.scratch + "/node" + std::to_string(node_ + 1) + ".inf";
+  }
 
   void OneCall(int call) {
     const bool joining = !joined_ && Below(4) == 0;
-    const int empire = joining ? 0 : empires_[static_cast<size_t>(Below(static_cast<int>(empires_.size())))];
-    const std::string user = joining ? "Newcomer " + std::to_string(node_ + 1) : "Player " + std::to_string(empire);
+    const int empire =
+        joining ? 0 : empires_[static_cast<size_t>(Below(static_cast<int>(empires_.size())))];
+    const std::string user =
+        joining ? "Newcomer " + std::to_string(node_ + 1) : "Player " + std::to_string(empire);
     WriteFixture(DropFile(), user + "\r\n38400\r\n1\r\n7200\r\n");
     ProgramEnvironment environment = run_.environment;
     environment.emplace_back("KORVANE_SEED", std::to_string(run_.seed + 1000u * node_ + call));
@@ -186,8 +191,10 @@ class Node {
       if (call == 0) {
         ++run_.met;
         run_.changed.notify_all();
-        if (!run_.changed.wait_for(hold, std::chrono::milliseconds(kPromptMs), [&] { return run_.met == kNodes; })) {
-          run_.failures.push_back("node " + std::to_string(node_ + 1) + ": the eight first calls never were in the game together");
+        if (!run_.changed.wait_for(hold, std::chrono::milliseconds(kPromptMs),
+                                   [&] { return run_.met == kNodes; })) {
+          run_.failures.push_back("node " + std::to_string(node_ + 1) +
+                                  ": the eight first calls never were in the game together");
         }
       }
     }
@@ -209,19 +216,20 @@ class Node {
       run_.killed_exit_code = code;
     }
     if (!killed_here && code != 0) {
-      run_.Fail("node " + std::to_string(node_ + 1) + " call " + std::to_string(call) + " as " + user +
-                " ended with exit code " + std::to_string(code) + "; it saw:\n" + Tail());
+      run_.Fail("node " + std::to_string(node_ + 1) + " call " + std::to_string(call) + " as " +
+                user + " ended with exit code " + std::to_string(code) + "; it saw:\n" + Tail());
     }
   }
 
   std::string Tail() const {
-    return screen_.seen.size() > 6000 ? screen_.seen.substr(screen_.seen.size() - 6000) : screen_.seen;
+    return screen_.seen.size() > 6000 ? screen_.seen.substr(screen_.seen.size() - 6000)
+                                      : screen_.seen;
   }
 
   bool Expect(std::string_view text) {
     if (screen_.WaitFor(text, kPromptMs)) return true;
-    run_.Fail("node " + std::to_string(node_ + 1) + ": \"" + std::string(text) + "\" never came; it saw:\n" +
-              Tail());
+    run_.Fail("node " + std::to_string(node_ + 1) + ": \"" + std::string(text) +
+              "\" never came; it saw:\n" + Tail());
     return false;
   }
 
@@ -232,7 +240,8 @@ class Node {
     std::lock_guard<std::mutex> hold(run_.mutex);
     ++run_.turned_away;
     if (which < 0)
-      run_.failures.push_back("node " + std::to_string(node_ + 1) + ": no log-in; it saw:\n" + Tail());
+      run_.failures.push_back("node " + std::to_string(node_ + 1) + ": no log-in; it saw:\n" +
+                              Tail());
     return true;
   }
 
@@ -296,7 +305,9 @@ class Node {
   bool RandomAction(int empire, bool kill_now) {
     const int draw = Below(10);
     if (empire < 0) {  // a joiner's planets are not known here
-      return draw < 4 ? SendMessage(empire, kill_now) : draw < 7 ? Review(empire, kill_now) : Setting(kill_now);
+      return draw < 4   ? SendMessage(empire, kill_now)
+             : draw < 7 ? Review(empire, kill_now)
+                        : Setting(kill_now);
     }
     if (draw < 4) return Launch(empire, kill_now);
     if (draw < 6) return SendMessage(empire, kill_now);
@@ -327,7 +338,8 @@ class Node {
       // game day either may be another's.
       if (!Expect("]>")) return false;
       const std::string offered = screen_.seen.substr(screen_.from - 4, 2);
-      const int from = offered != "  " && Below(2) ? PlanetIndexOfId(offered) : 2 * empire - Below(2);
+      const int from =
+          offered != "  " && Below(2) ? PlanetIndexOfId(offered) : 2 * empire - Below(2);
       int to = 0;
       // Two days at least: no fleet of the test arrives on the game day, so
       // the files tell which launches came before it.
@@ -352,7 +364,8 @@ class Node {
         return false;
       }
       // Checked again on the records as they are when it commits.
-      answer = screen_.WaitForAny({"will arrive in", "one of your planets", " only has "}, kPromptMs);
+      answer =
+          screen_.WaitForAny({"will arrive in", "one of your planets", " only has "}, kPromptMs);
     }
     if (answer == 2) {
       if (!Expect("Qty,0 aborts")) return false;
@@ -360,7 +373,8 @@ class Node {
       if (!Expect("Aborted...")) return false;
     }
     if (answer < 0) {
-      run_.Fail("node " + std::to_string(node_ + 1) + ": no answer to a launch; it saw:\n" + Tail());
+      run_.Fail("node " + std::to_string(node_ + 1) + ": no answer to a launch; it saw:\n" +
+                Tail());
       return false;
     }
     if (kill_now) {  // refused before its quantity: killed at the menu
@@ -368,7 +382,9 @@ class Node {
       return false;
     }
     launch.outcome = answer == 0 ? Outcome::Committed : Outcome::Refused;
-    launch.refusal = answer == 1 ? "not the caller's planet" : answer == 2 ? "too few ships" : "no ships";
+    launch.refusal = answer == 1   ? "not the caller's planet"
+                     : answer == 2 ? "too few ships"
+                                   : "no ships";
     if (!Expect(kMain)) return false;
     run_.Record(launch);
     return true;
@@ -380,8 +396,8 @@ class Node {
     message.node = node_;
     message.empire = empire;
     message.receiver = 1 + Below(kFirstFreeEmpire - 1);
-    message.text = "From node " + std::to_string(node_ + 1) + " message " + std::to_string(++messages_) +
-                   " of seed " + std::to_string(run_.seed);
+    message.text = "From node " + std::to_string(node_ + 1) + " message " +
+                   std::to_string(++messages_) + " of seed " + std::to_string(run_.seed);
     screen_.Type("c\r");
     if (!Expect("Player ID?")) return false;
     screen_.Type(std::to_string(message.receiver) + "\r");
@@ -436,9 +452,14 @@ class Node {
           deletion->empire = empire;
           screen_.Type("y\r");
           break;
-        case 1: screen_.Type("\r"); break;
-        case 2: screen_.Type("c\r"); break;
-        case 3: return true;
+        case 1:
+          screen_.Type("\r");
+          break;
+        case 2:
+          screen_.Type("c\r");
+          break;
+        case 3:
+          return true;
         case 4:
           run_.Fail("node " + std::to_string(node_ + 1) + ": a name asked in a review:\n" + Tail());
           return false;
@@ -497,9 +518,10 @@ SysopRun EditAndSave(StressRun& run) {
   ProgramScreen screen = MakeScreen(started);
   SysopRun result;
   const std::vector<std::pair<std::string, std::string>> steps = {
-      {"Edit Cmd<", "e\r"},   {"Empire Edit>", "50\r"},           {"Empire Edit<", "a\r"},
-      {"(40 char max)\r\n>", "Renamed By The Sysop\r"},            {"<Y/[N]> ", "y\r"},
-      {"Empire Edit<", "q\r"}, {"Edit Cmd<", "s\r"},                {"<Y/[N]> ", "y\r"}};
+      {"Edit Cmd<", "e\r"},    {"Empire Edit>", "50\r"},
+      {"Empire Edit<", "a\r"}, {"(40 char max)\r\n>", "Renamed By The Sysop\r"},
+      {"<Y/[N]> ", "y\r"},     {"Empire Edit<", "q\r"},
+      {"Edit Cmd<", "s\r"},    {"<Y/[N]> ", "y\r"}};
   result.ok = true;
   bool loaded = false;
   for (const auto& [text, keys] : steps) {
@@ -513,11 +535,9 @@ SysopRun EditAndSave(StressRun& run) {
       loaded = true;
       std::unique_lock<std::mutex> hold(run.mutex);
       const size_t then = run.actions.size();
-      if (!run.changed.wait_for(hold, std::chrono::milliseconds(kPromptMs),
-                                [&] {
-                                  return run.actions.size() >= then + 12 ||
-                                         run.calls_done == kNodes * run.calls_per_node;
-                                })) {
+      if (!run.changed.wait_for(hold, std::chrono::milliseconds(kPromptMs), [&] {
+            return run.actions.size() >= then + 12 || run.calls_done == kNodes * run.calls_per_node;
+          })) {
         run.failures.push_back("the callers committed nothing while the sysop edited");
       }
     }
@@ -532,11 +552,11 @@ SysopRun EditAndSave(StressRun& run) {
 }
 
 // The nightly run of the day; its exit code (0: the day was processed).
-int RunTheDay(const std::string& game, const std::string& scratch, const ProgramEnvironment& environment,
-              std::string& seen) {
-  StartedProgram started = StartConsoleProgram(
-      {Bin("dailyexec"), "KorvaPrm.Txt", "--game-dir", game, "--nightly"}, scratch, environment,
-      scratch + "/dailyexec.log");
+int RunTheDay(const std::string& game, const std::string& scratch,
+              const ProgramEnvironment& environment, std::string& seen) {
+  StartedProgram started =
+      StartConsoleProgram({Bin("dailyexec"), "KorvaPrm.Txt", "--game-dir", game, "--nightly"},
+                          scratch, environment, scratch + "/dailyexec.log");
   ProgramScreen screen = MakeScreen(started);
   screen.ReadToClose(120000);
   screen.Close();
@@ -659,22 +679,27 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   run.environment = clock.DoorEnvironment();
   run.environment.emplace_back("KORVANE_SEED", "99");  // the day's draws, the same in the replay
 
-  run.seed = static_cast<unsigned>(EnvNumber("KORVANE_STRESS_SEED", static_cast<int>(std::random_device{}() % 100000)));
-  const bool full = std::string(std::getenv("KORVANE_FAULTS") ? std::getenv("KORVANE_FAULTS") : "") == "full";
+  run.seed = static_cast<unsigned>(
+      EnvNumber("KORVANE_STRESS_SEED", static_cast<int>(std::random_device{}() % 100000)));
+  const bool full =
+      std::string(std::getenv("KORVANE_FAULTS") ? std::getenv("KORVANE_FAULTS") : "") == "full";
   // Three calls at least: the day comes while calls are in the game.
   run.calls_per_node = std::max(3, EnvNumber("KORVANE_STRESS_CALLS", full ? 100 : 6));
   std::mt19937 draw(run.seed);
   run.kill_node = static_cast<int>(draw() % kNodes);
   run.kill_call = static_cast<int>(draw() % static_cast<unsigned>(run.calls_per_node));
   run.kill_action = static_cast<int>(draw() % 2);
-  std::printf("[stress] seed %u (KORVANE_STRESS_SEED=%u repeats it), %d nodes x %d calls, node %d killed in call %d\n",
-              run.seed, run.seed, kNodes, run.calls_per_node, run.kill_node + 1, run.kill_call + 1);
+  std::printf(
+      "[stress] seed %u (KORVANE_STRESS_SEED=%u repeats it), %d nodes x %d calls, node %d killed "
+      "in call %d\n",
+      run.seed, run.seed, kNodes, run.calls_per_node, run.kill_node + 1, run.kill_call + 1);
   SCOPED_TRACE("KORVANE_STRESS_SEED=" + std::to_string(run.seed));
 
   std::vector<std::thread> nodes;
   std::vector<std::unique_ptr<Node>> players;
   for (int n = 0; n < kNodes; ++n) players.push_back(std::make_unique<Node>(run, n));
-  for (int n = 0; n < kNodes; ++n) nodes.emplace_back([&, n] { players[static_cast<size_t>(n)]->Play(); });
+  for (int n = 0; n < kNodes; ++n)
+    nodes.emplace_back([&, n] { players[static_cast<size_t>(n)]->Play(); });
 
   // A third of the calls in: the sysop's edit and save, then the game day,
   // while the calls go on.
@@ -687,7 +712,8 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   // The day comes while at least three calls are in the game.
   {
     std::unique_lock<std::mutex> hold(run.mutex);
-    if (!run.changed.wait_for(hold, std::chrono::milliseconds(kPromptMs), [&] { return run.in_session >= 3; })) {
+    if (!run.changed.wait_for(hold, std::chrono::milliseconds(kPromptMs),
+                              [&] { return run.in_session >= 3; })) {
       run.failures.push_back("the game day found fewer than three calls in the game");
     }
   }
@@ -699,7 +725,8 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   for (const std::string& failure : run.failures) ADD_FAILURE() << failure;
   EXPECT_EQ(run.turned_away, 0) << "callers were turned away";
   EXPECT_EQ(run.killed_exit_code, 128 + SIGKILL) << "the call to kill was not killed";
-  EXPECT_EQ(run.mismatched_settings, 0) << "a call found another expert setting than its last call left";
+  EXPECT_EQ(run.mismatched_settings, 0)
+      << "a call found another expert setting than its last call left";
 
   // The next program completes what the killed call may have committed.
   std::string after_seen;
@@ -846,14 +873,16 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   std::vector<MessageRecord> message_lines = Decode<MessageRecord>(start, "korvam.dat");
   std::multiset<std::string> sent;
   for (const Action& action : run.actions) {
-    if (action.kind == Kind::Message && action.outcome != Outcome::Refused) sent.insert(action.text);
+    if (action.kind == Kind::Message && action.outcome != Outcome::Refused)
+      sent.insert(action.text);
   }
   std::vector<MessageLines> sent_found;
   for (const MessageLines& message : end_messages) {
     if (message.size() == 1 && sent.count(message[0].Text) > 0) sent_found.push_back(message);
   }
   for (const MessageLines& message : sent_found) {
-    if (message[0].Day == 1) message_lines.insert(message_lines.end(), message.begin(), message.end());
+    if (message[0].Day == 1)
+      message_lines.insert(message_lines.end(), message.begin(), message.end());
   }
   WriteRecords(replay_game + "/korvam.dat", message_lines);
   std::string replay_seen;
@@ -871,7 +900,8 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   std::vector<ResultRecord> results = Decode<ResultRecord>(expected, "korvar.dat");
   std::set<int> deleting;
   for (const Action& action : run.actions) {
-    if (action.kind == Kind::DeleteResults && action.outcome == Outcome::Committed) deleting.insert(action.empire);
+    if (action.kind == Kind::DeleteResults && action.outcome == Outcome::Committed)
+      deleting.insert(action.empire);
     if (action.kind == Kind::DeleteResults && action.outcome == Outcome::InDoubt) {
       // Deleted when the files show none of that empire's results left.
       bool any_left = false;
@@ -896,7 +926,8 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   for (const auto& [empire, expert] : run.expert) {
     if (expert) empires[empire - 1].ExpertMode = *expert;
   }
-  for (const auto& [player, joiner] : joined) empires[joiner->EmpireNumber - 1].ExpertMode = joiner->ExpertMode;
+  for (const auto& [player, joiner] : joined)
+    empires[joiner->EmpireNumber - 1].ExpertMode = joiner->ExpertMode;
 
   // Now the comparison, record by record. The day a caller was last on
   // depends on when each call began; it is one of the two days.
@@ -906,17 +937,19 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
     EXPECT_TRUE(got.LastDayOn == want.LastDayOn || got.LastDayOn == 2 || got.LastDayOn == 1)
         << "empire " << e + 1;
     got.LastDayOn = want.LastDayOn;
-    if (!run.expert.count(static_cast<int>(e + 1)) || !run.expert[static_cast<int>(e + 1)]) got.ExpertMode = want.ExpertMode;
+    if (!run.expert.count(static_cast<int>(e + 1)) || !run.expert[static_cast<int>(e + 1)])
+      got.ExpertMode = want.ExpertMode;
     EXPECT_EQ(Encoded(got), Encoded(want))
-        << "empire " << e + 1 << " (" << end_empires[e].Name << "): ships " << end_empires[e].ShipsAvailable
-        << " against " << want.ShipsAvailable << ", planets " << end_empires[e].PlanetsOwned << " against "
-        << want.PlanetsOwned;
+        << "empire " << e + 1 << " (" << end_empires[e].Name << "): ships "
+        << end_empires[e].ShipsAvailable << " against " << want.ShipsAvailable << ", planets "
+        << end_empires[e].PlanetsOwned << " against " << want.PlanetsOwned;
   }
   int planet_mismatches = 0;
   for (size_t p = 0; p < planets.size(); ++p) {
     if (Encoded(planets[p]) != Encoded(end_planets[p]) && ++planet_mismatches <= 10) {
-      ADD_FAILURE() << "planet " << planets[p].Id << ": " << end_planets[p].Ships << " ships of empire "
-                    << end_planets[p].Owner << ", against " << planets[p].Ships << " of empire " << planets[p].Owner;
+      ADD_FAILURE() << "planet " << planets[p].Id << ": " << end_planets[p].Ships
+                    << " ships of empire " << end_planets[p].Owner << ", against "
+                    << planets[p].Ships << " of empire " << planets[p].Owner;
     }
   }
   EXPECT_EQ(planet_mismatches, 0);
@@ -924,7 +957,8 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   const std::vector<OrderRecord>& want_orders = orders;
   const std::vector<OrderRecord>& got_orders = end_orders;
   EXPECT_EQ(want_orders.size(), got_orders.size());
-  EXPECT_TRUE(EncodeRecords(want_orders) == EncodeRecords(got_orders)) << "the fleets in flight differ";
+  EXPECT_TRUE(EncodeRecords(want_orders) == EncodeRecords(got_orders))
+      << "the fleets in flight differ";
   // Ships on planets plus in flight, per empire.
   std::map<int, long> want_ships, got_ships;
   for (const PlanetRecord& planet : planets) want_ships[planet.Owner] += planet.Ships;
@@ -935,13 +969,15 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
 
   // Messages: those of the game the day kept, in their order, then every
   // message sent, once.
-  const std::vector<MessageLines> want_messages = Messages(Decode<MessageRecord>(expected, "korvam.dat"));
+  const std::vector<MessageLines> want_messages =
+      Messages(Decode<MessageRecord>(expected, "korvam.dat"));
   std::multiset<std::string> want_keys, got_keys;
   for (const MessageLines& message : want_messages) want_keys.insert(MessageKey(message));
   for (const MessageLines& message : end_messages) got_keys.insert(MessageKey(message));
   std::multiset<std::string> sent_committed;
   for (const Action& action : run.actions) {
-    if (action.kind == Kind::Message && action.outcome == Outcome::Committed) sent_committed.insert(action.text);
+    if (action.kind == Kind::Message && action.outcome == Outcome::Committed)
+      sent_committed.insert(action.text);
   }
   std::multiset<std::string> sent_seen;
   for (const MessageLines& message : sent_found) sent_seen.insert(message[0].Text);
@@ -955,36 +991,43 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
     }
   }
   for (const std::string& text : sent_committed) {
-    EXPECT_EQ(sent_seen.count(text), 1u) << "message \"" << text << "\" is in the files " << sent_seen.count(text)
-                                         << " times";
+    EXPECT_EQ(sent_seen.count(text), 1u)
+        << "message \"" << text << "\" is in the files " << sent_seen.count(text) << " times";
   }
-  EXPECT_TRUE(want_keys == got_keys) << "the message file holds " << got_keys.size() << " messages against "
-                                     << want_keys.size();
+  EXPECT_TRUE(want_keys == got_keys)
+      << "the message file holds " << got_keys.size() << " messages against " << want_keys.size();
   // The old messages keep their order.
   std::vector<std::string> want_old, got_old;
   for (const MessageLines& message : want_messages) {
-    if (!(message.size() == 1 && sent.count(message[0].Text) > 0)) want_old.push_back(MessageKey(message));
+    if (!(message.size() == 1 && sent.count(message[0].Text) > 0))
+      want_old.push_back(MessageKey(message));
   }
   for (const MessageLines& message : end_messages) {
-    if (!(message.size() == 1 && sent.count(message[0].Text) > 0)) got_old.push_back(MessageKey(message));
+    if (!(message.size() == 1 && sent.count(message[0].Text) > 0))
+      got_old.push_back(MessageKey(message));
   }
   size_t first_difference = 0;
   while (first_difference < std::min(want_old.size(), got_old.size()) &&
          want_old[first_difference] == got_old[first_difference]) {
     ++first_difference;
   }
-  EXPECT_TRUE(want_old == got_old) << "the game's messages are out of order from message " << first_difference
-                                   << " of " << want_old.size() << " (" << got_old.size() << " in the file)";
+  EXPECT_TRUE(want_old == got_old)
+      << "the game's messages are out of order from message " << first_difference << " of "
+      << want_old.size() << " (" << got_old.size() << " in the file)";
 
   for (const char* name : {"korvadat.txt", "korvaps.dat", "korvaes.dat", "kvrank.txt"}) {
-    EXPECT_TRUE(expected[name] == end.at(name)) << name << " differs from the day run on the same game";
+    EXPECT_TRUE(expected[name] == end.at(name))
+        << name << " differs from the day run on the same game";
   }
 
   std::printf(
-      "[stress] %d calls: %d launches committed, %d refused, %d joins, %d messages, %d results deletions, "
+      "[stress] %d calls: %d launches committed, %d refused, %d joins, %d messages, %d results "
+      "deletions, "
       "%zu settings checked; the kill: %s\n",
-      total_calls, committed_launches, refused, joins, messages, deletions, run.expert.size(), killed_action.c_str());
-  for (const auto& [why, count] : refusals) std::printf("[stress]   %d launches refused: %s\n", count, why.c_str());
+      total_calls, committed_launches, refused, joins, messages, deletions, run.expert.size(),
+      killed_action.c_str());
+  for (const auto& [why, count] : refusals)
+    std::printf("[stress]   %d launches refused: %s\n", count, why.c_str());
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ struct ProgramScreen {
   // The index of whichever text comes first past `from`; -1 when none came
   // within timeout_ms or the program closed its side first.
   int WaitForAny(const std::vector<std::string_view>& texts, int timeout_ms);
-  bool WaitFor(std::string_view text, int timeout_ms) { return WaitForAny({text}, timeout_ms) == 0; }
+  bool WaitFor(std::string_view text, int timeout_ms) {
+    return WaitForAny({text}, timeout_ms) == 0;
+  }
   // Reads until the program closes its side (or timeout_ms).
   void ReadToClose(int timeout_ms);
   void Type(std::string_view keys);

@@ -61,13 +61,14 @@ struct Node {
 
   // The sysop's line for the node: each connection to the port runs the
   // door with the connection on descriptor 3, named by the drop file.
-  bool Listen(const std::string& socat_path, const std::string& game, const std::string& drop_file) {
+  bool Listen(const std::string& socat_path, const std::string& game,
+              const std::string& drop_file) {
     port = FreePort();
-    socat = StartTool({socat_path, "-d", "-d",
-                       "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
-                       "EXEC:" + ProgramPath("gameplay") + " --game-dir " + game + " --user-info " +
-                           drop_file + " --local-log " + drop_file + ".log,fdin=3,fdout=3"},
-                      game, -1, socat_errors);
+    socat = StartTool(
+        {socat_path, "-d", "-d", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
+         "EXEC:" + ProgramPath("gameplay") + " --game-dir " + game + " --user-info " + drop_file +
+             " --local-log " + drop_file + ".log,fdin=3,fdout=3"},
+        game, -1, socat_errors);
     ProgramScreen log;
     log.output = socat_errors;
     const bool listening = log.WaitFor("listening on", kWaitMs);
@@ -92,8 +93,8 @@ struct Node {
 };
 
 std::string Door32Sys(const std::string& player, int node) {
-  return CrLfLines({"2", "3", "38400", "socat BBS", std::to_string(node), player, player, "10", "60",
-                    "0", std::to_string(node)});
+  return CrLfLines({"2", "3", "38400", "socat BBS", std::to_string(node), player, player, "10",
+                    "60", "0", std::to_string(node)});
 }
 
 TEST(TwoNodeBbs, TwoTelnetCallersThroughSocatPlayTogetherAndEachActionIsInTheFilesOnce) {
@@ -108,8 +109,10 @@ TEST(TwoNodeBbs, TwoTelnetCallersThroughSocatPlayTogetherAndEachActionIsInTheFil
   WriteFixture(game.dir.PathOf("node2/door32.sys"), Door32Sys("Rita Rival", 2));
 
   Node joe, rita;
-  ASSERT_TRUE(joe.Listen(socat, game.dir.path, game.dir.PathOf("node1/door32.sys"))) << joe.socat_log;
-  ASSERT_TRUE(rita.Listen(socat, game.dir.path, game.dir.PathOf("node2/door32.sys"))) << rita.socat_log;
+  ASSERT_TRUE(joe.Listen(socat, game.dir.path, game.dir.PathOf("node1/door32.sys")))
+      << joe.socat_log;
+  ASSERT_TRUE(rita.Listen(socat, game.dir.path, game.dir.PathOf("node2/door32.sys")))
+      << rita.socat_log;
   ASSERT_TRUE(joe.Call(telnet));
   ASSERT_TRUE(rita.Call(telnet));
 
@@ -151,7 +154,8 @@ TEST(TwoNodeBbs, TwoTelnetCallersThroughSocatPlayTogetherAndEachActionIsInTheFil
   }
   // Joe's message was in before Rita's next prompts: she is told of it.
   ASSERT_TRUE(rita.At(kMainPrompt, "q\r")) << rita.screen.seen;
-  EXPECT_NE(rita.screen.seen.find(" You have a new message."), std::string::npos) << rita.screen.seen;
+  EXPECT_NE(rita.screen.seen.find(" You have a new message."), std::string::npos)
+      << rita.screen.seen;
   ASSERT_TRUE(joe.At(kMainPrompt, "q\r")) << joe.screen.seen;
   for (Node* node : {&joe, &rita}) {
     ASSERT_TRUE(node->At("\"I Really want to Quit\" <Y/[N]> ", "y\r"));
@@ -161,7 +165,8 @@ TEST(TwoNodeBbs, TwoTelnetCallersThroughSocatPlayTogetherAndEachActionIsInTheFil
     // The door's end closes the connection; telnet says so and ends.
     ProgramScreen telnet_says;
     telnet_says.output = node->telnet_errors;
-    EXPECT_TRUE(telnet_says.WaitFor("Connection closed by foreign host.", kWaitMs)) << telnet_says.seen;
+    EXPECT_TRUE(telnet_says.WaitFor("Connection closed by foreign host.", kWaitMs))
+        << telnet_says.seen;
     EXPECT_EQ(WaitForExit(node->telnet.pid, kWaitMs), 0);
     EXPECT_EQ(WaitForExit(node->socat.pid, kWaitMs), 0);
     node->telnet.pid = node->socat.pid = 0;
@@ -186,11 +191,13 @@ TEST(TwoNodeBbs, TwoTelnetCallersThroughSocatPlayTogetherAndEachActionIsInTheFil
   EXPECT_EQ(empires[1].LastDayOn, 5);
   std::vector<std::string> sent;
   for (const MessageRecord& line : ReadRecords<MessageRecord>(game.dir.PathOf("korvam.dat"))) {
-    sent.push_back(std::to_string(line.Sender) + ">" + std::to_string(line.Receiver) + " " + line.Text +
+    sent.push_back(std::to_string(line.Sender) + ">" + std::to_string(line.Receiver) + " " +
+                   line.Text +
                    (line.FirstLine && line.LastLine && !line.Deleted ? "" : " (flags)"));
   }
   std::sort(sent.begin(), sent.end());
-  EXPECT_EQ(sent, (std::vector<std::string>{"1>2 Hello Rita, from node 1", "2>1 Hello Joe, from node 2"}));
+  EXPECT_EQ(sent, (std::vector<std::string>{"1>2 Hello Rita, from node 1",
+                                            "2>1 Hello Joe, from node 2"}));
 }
 
 }  // namespace
