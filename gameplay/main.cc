@@ -86,13 +86,13 @@ void GreetKnownPlayer() {
   if (PromptYesNo("Review messages", true, DefaultsShown)) ReviewMessages();
 }
 
-// What other nodes did, told before the next prompt: a game day run (the
-// screens from here on show its results), a message sent to the player.
+// What other nodes did, told at the next menu: a game day run (the screens
+// from here on show its results), a message sent to the signed-on player.
 void CatchUpWithOtherNodes() {
   if (RefreshGame().NewDay) {
     PrintLine(" A new game day has begun: this is day " + std::to_string(GameDay) + ".");
   }
-  if (NewMessageFromOthers(CurrentEmpire)) PrintLine(" You have a new message.");
+  if (CurrentEmpire > 0 && NewMessageFromOthers(CurrentEmpire)) PrintLine(" You have a new message.");
 }
 
 void PrepareMainMenu() {
@@ -102,7 +102,7 @@ void PrepareMainMenu() {
   KeepPlayersOwnFields(true);
   PlayerEmpire().LastDayOn = GameDay;
   SaveOwnRecord();
-  Hooks.CatchUp = CatchUpWithOtherNodes;
+
   const int home = LowestOwnedPlanet();
   Player.LastFrom = home > 0 ? Planets[home].Id : "  ";
   Player.LastTo = Player.LastFrom;
@@ -131,6 +131,8 @@ int main(int argc, char* argv[]) {
 
   ResetCallState();
   ShowSysopMessage();
+  // From the preview menu on, every menu shows the game as it is.
+  Hooks.CatchUp = CatchUpWithOtherNodes;
   WelcomeCaller();
   if (Player.Leaving) {
     PrintLine("thanx anyway... See Ya!");

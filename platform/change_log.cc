@@ -133,25 +133,48 @@ void ApplyFile(const LoggedFile& file) {
   if (close(fd) != 0) Fail(file.path, "write", errno);
 }
 
-Bytes ReadAll(int fd, const std::string& path) {
-  struct stat info {};
-  if (fstat(fd, &info) != 0) Fail(path, "examine", errno);
-  Bytes bytes(static_cast<size_t>(info.st_size));
+// Bytes of the log from `from` to `to`, and where they start.
+struct LogBytes {
+  int64_t base = 0;
+  Bytes bytes;
+};
+
+LogBytes ReadRange(int fd, int64_t from, int64_t to, const std::string& path) {
+  LogBytes log{from, Bytes(static_cast<size_t>(std::max<int64_t>(0, to - from)))};
   size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+  while (done < log.bytes.size()) {
+    const ssize_t n = pread(fd, log.bytes.data() + done, log.bytes.size() - done,
+                            static_cast<off_t>(from + static_cast<int64_t>(done)));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fail(path, "read", errno);
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
-  bytes.resize(done);
-  return bytes;
+  log.bytes.resize(done);
+  return log;
 }
 
-bool HeadingValid(const Bytes& log) {
-  return static_cast<int64_t>(log.size()) >= kHeadingSize &&
-         std::memcmp(log.data(), kHeadingMagic, sizeof kHeadingMagic) == 0;
+// The log's size, whether its heading is whole, and how far its entries
+// were written in place.
+struct LogState {
+  int64_t size = 0;
+  bool valid = false;
+  int64_t written_to = kHeadingSize;
+};
+
+LogState ReadState(int fd, const std::string& path) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) Fail(path, "examine", errno);
+  LogState state;
+  state.size = static_cast<int64_t>(info.st_size);
+  const LogBytes heading = ReadRange(fd, 0, std::min<int64_t>(state.size, kHeadingSize), path);
+  state.valid = static_cast<int64_t>(heading.bytes.size()) == kHeadingSize &&
+                std::memcmp(heading.bytes.data(), kHeadingMagic, sizeof kHeadingMagic) == 0;
+  if (state.valid) {
+    state.written_to = std::clamp<int64_t>(static_cast<int64_t>(GetU(heading.bytes.data() + 8, 8)),
+                                           kHeadingSize, state.size);
+  }
+  return state;
 }
 
 void WriteHeading(int fd, int64_t written_to, const std::string& path) {
@@ -161,13 +184,15 @@ void WriteHeading(int fd, int64_t written_to, const std::string& path) {
   WriteAt(fd, heading, sizeof heading, 0, path);
 }
 
-// Writes in place the entries from `from` on and records how far that got;
-// a torn tail is cut off (it was never committed). The log's end.
-int64_t Replay(int fd, const Bytes& log, int64_t from, const std::string& path) {
-  int64_t at = std::clamp<int64_t>(from, kHeadingSize, static_cast<int64_t>(log.size()));
+// Writes in place the entries from `from` to the end of the log and records
+// how far that got; a torn tail is cut off (it was never committed). The
+// log's end.
+int64_t Replay(int fd, const LogState& state, int64_t from, const std::string& path) {
+  const LogBytes log = ReadRange(fd, from, state.size, path);
+  int64_t at = from;
   std::vector<LoggedFile> files;
-  while (at < static_cast<int64_t>(log.size())) {
-    const int64_t length = DecodeEntry(log, at, &files);
+  while (at < state.size) {
+    const int64_t length = DecodeEntry(log.bytes, at - log.base, &files);
     if (length == 0) {
       if (ftruncate(fd, at) != 0) Fail(path, "cut", errno);
       break;
@@ -175,7 +200,7 @@ int64_t Replay(int fd, const Bytes& log, int64_t from, const std::string& path) 
     for (const LoggedFile& file : files) ApplyFile(file);
     at += length;
   }
-  if (at != from) WriteHeading(fd, at, path);
+  if (at != state.written_to) WriteHeading(fd, at, path);
   return at;
 }
 
@@ -216,15 +241,15 @@ Bytes EncodeLogEntry(const std::vector<LoggedFile>& files) {
 
 void CommitToLog(const std::string& log, const std::vector<LoggedFile>& files) {
   const int fd = OpenLog(log, true);
-  Bytes bytes = ReadAll(fd, log);
-  const bool created = !HeadingValid(bytes);
+  const LogState state = ReadState(fd, log);
+  const bool created = !state.valid;
   int64_t end = kHeadingSize;
   if (created) {
     // A new log (or one whose heading a kill cut short: it held no entry).
     if (ftruncate(fd, 0) != 0) Fail(log, "cut", errno);
     WriteHeading(fd, kHeadingSize, log);
   } else {
-    end = Replay(fd, bytes, static_cast<int64_t>(GetU(bytes.data() + 8, 8)), log);
+    end = Replay(fd, state, state.written_to, log);
   }
   const Bytes entry = EncodeLogEntry(files);
   WriteAt(fd, entry.data(), entry.size(), end, log);
@@ -248,10 +273,10 @@ void CommitToLog(const std::string& log, const std::vector<LoggedFile>& files) {
 void ReplayLog(const std::string& log, bool from_start) {
   const int fd = OpenLog(log, false);
   if (fd < 0) return;
-  const Bytes bytes = ReadAll(fd, log);
-  if (HeadingValid(bytes)) {
-    Replay(fd, bytes, from_start ? kHeadingSize : static_cast<int64_t>(GetU(bytes.data() + 8, 8)), log);
-  } else if (!bytes.empty() && ftruncate(fd, 0) != 0) {
+  const LogState state = ReadState(fd, log);
+  if (state.valid) {
+    Replay(fd, state, from_start ? kHeadingSize : state.written_to, log);
+  } else if (state.size > 0 && ftruncate(fd, 0) != 0) {
     Fail(log, "cut", errno);
   }
   Close(fd, log);
@@ -260,13 +285,14 @@ void ReplayLog(const std::string& log, bool from_start) {
 void CheckpointLog(const std::string& log) {
   const int fd = OpenLog(log, false);
   if (fd < 0) return;
-  Bytes bytes = ReadAll(fd, log);
+  const LogState state = ReadState(fd, log);
   std::set<std::string> paths;
-  if (HeadingValid(bytes)) {
-    const int64_t end = Replay(fd, bytes, static_cast<int64_t>(GetU(bytes.data() + 8, 8)), log);
+  if (state.valid) {
+    const int64_t end = Replay(fd, state, state.written_to, log);
+    const LogBytes entries = ReadRange(fd, kHeadingSize, end, log);
     std::vector<LoggedFile> files;
     for (int64_t at = kHeadingSize; at < end;) {
-      const int64_t length = DecodeEntry(bytes, at, &files);
+      const int64_t length = DecodeEntry(entries.bytes, at - entries.base, &files);
       if (length == 0) break;
       for (const LoggedFile& file : files) paths.insert(file.path);
       at += length;

@@ -282,11 +282,16 @@ void CommitFileChange() {
   change = OpenChange{};  // from here on the files are read from the disk
   if (!committing.open || committing.files.empty()) return;
   if (AllPatched(committing)) {
+    // A file written with the bytes it holds is no part of the change; a
+    // change of nothing but such files writes nothing at all.
     std::vector<LoggedFile> files;
     for (auto& [path, staged] : committing.files) {
-      files.push_back({path, staged.keep, std::move(staged.patches)});
+      struct stat info {};
+      const bool unchanged = staged.patches.empty() && stat(path.c_str(), &info) == 0 &&
+                             static_cast<int64_t>(info.st_size) <= staged.keep;
+      if (!unchanged) files.push_back({path, staged.keep, std::move(staged.patches)});
     }
-    CommitToLog(committing.log, files);
+    if (!files.empty()) CommitToLog(committing.log, files);
     return;
   }
   if (!committing.log.empty()) CheckpointLog(committing.log);

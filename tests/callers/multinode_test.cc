@@ -4,6 +4,7 @@
 // then, and no call writes back records read before another's change.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "tests/callers/caller_game.h"
 #include "tests/callers/caller_line.h"
 #include "tests/harness/fd_io.h"
+#include "tests/harness/spawned_program.h"
 #include "tests/messages/message_records.h"
 #include "tests/programs/gameplay_fixture.h"
 
@@ -398,6 +400,29 @@ TEST_F(MultiNode, ASysopsSaveWhileACallerLaunchesKeepsBoth) {
   EXPECT_EQ(game.SavedPlanets()[0].Ships, 35);
   EXPECT_EQ(game.SavedEmpires()[0].ShipsAvailable, 42);
   EXPECT_EQ(game.SavedOrders().size(), 1u);
+}
+
+// Callers arriving together on a due day, each node running the day's
+// maintenance first: the day runs once, and every other run finds it done.
+TEST_F(MultiNode, RunsOfTheDayStartedTogetherAdvanceItOnce) {
+  game.Write();
+  WriteGameDay(game.dir, 5, DateFromToday(-1));
+  std::vector<pid_t> runs;
+  for (int n = 0; n < 4; ++n) {
+    runs.push_back(SpawnProgram({.argv = {ProgramPath("dailyexec"), "--nightly"}, .directory = game.dir.path}));
+    ASSERT_NE(runs.back(), 0);
+  }
+  int processed = 0, not_due = 0;
+  for (pid_t pid : runs) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    processed += WEXITSTATUS(status) == 0;
+    not_due += WEXITSTATUS(status) == 3;
+  }
+  EXPECT_EQ(processed, 1);
+  EXPECT_EQ(not_due, 3);
+  EXPECT_EQ(ReadFileText(game.dir.PathOf("korvadat.txt")), "6\r\n" + DateFromToday(0) + "\r\n");
 }
 
 }  // namespace
