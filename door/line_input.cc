@@ -50,7 +50,14 @@ int HandleTypedCharacter(int c) {
   }
   if (c == kBackspace && line.empty()) return -1;
   if (!AcceptedLineCharacter(c)) return -1;
-  PrintText(std::string(1, static_cast<char>(c)));
+  // A backspace that deletes wipes the character on both screens; most
+  // terminals only move the cursor back on a bare one. At the length limit
+  // it ends the line instead and deletes nothing.
+  if (c == kBackspace && line.size() <= kLineLimit) {
+    PrintText("\b \b");
+  } else {
+    PrintText(std::string(1, static_cast<char>(c)));
+  }
   return c;
 }
 
@@ -154,8 +161,6 @@ void ReadLine() {
     }
     if (c == kBackspace) {
       line.pop_back();
-      // The echoed backspace only moves the local cursor; wipe the character.
-      if (Session.SnoopOn || Settings.LocalMode) WriteLocalText(" \b");
     } else {
       line += static_cast<char>(c);
     }
