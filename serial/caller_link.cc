@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -22,6 +23,11 @@ uint64_t write_calls = 0;
 bool IsSocket(int fd) {
   struct stat info {};
   return fd >= 0 && fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+bool IsPipe(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
 bool IsNonBlocking(int fd) {
@@ -177,6 +183,7 @@ void FlushLink(CallerLink& link) {
     ssize_t n = WriteOnce(link, link.Output.data() + done, link.Output.size() - done);
     if (n > 0) {
       ++write_calls;
+      link.LastWrite = std::chrono::steady_clock::now();
       done += static_cast<size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       WaitForRoom(link);
@@ -188,15 +195,30 @@ void FlushLink(CallerLink& link) {
 }
 
 void DrainLink(CallerLink& link, int timeout_ms) {
+  using Clock = std::chrono::steady_clock;
   FlushLink(link);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (link.OutFd >= 0 && !LinkBroken(link) && std::chrono::steady_clock::now() < deadline) {
-    // Bytes not yet taken by the other end: a socket's send queue (SIOCOUTQ
-    // is the same request), a serial line's output buffer. A pipe has none.
-    int queued = 0;
-    if (ioctl(link.OutFd, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
-    struct pollfd p {CallerSignalFd(), POLLIN, 0};
-    poll(&p, 1, 10);
+  if (link.OutFd < 0) return;
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  const bool pty = IsPseudoTerminal(link.OutFd);
+  if (pty) {
+    if (link.LastWrite == Clock::time_point{}) return;  // nothing was sent
+    deadline = std::min(deadline, link.LastWrite + std::chrono::milliseconds(kPtyReaderMilliseconds));
+  }
+  const bool pipe = !pty && IsPipe(link.OutFd);
+  while (!LinkBroken(link) && Clock::now() < deadline) {
+    if (!pty) {
+      // Bytes not yet taken by the other end: a socket's send queue
+      // (SIOCOUTQ is the same request), a serial line's output buffer, a
+      // pipe's unread bytes.
+      int queued = 0;
+      if (ioctl(link.OutFd, pipe ? FIONREAD : TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+    }
+    // A hang-up (the pipe's reader gone, the pty's master closed) ends the
+    // wait; a queue is looked at again every 10 ms.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const int wait_ms = pty ? static_cast<int>(std::max<long long>(left, 1)) : 10;
+    struct pollfd p[2] = {{link.OutFd, 0, 0}, {CallerSignalFd(), POLLIN, 0}};
+    if (poll(p, 2, wait_ms) > 0 && (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
   }
 }
 
