@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string>
 
 #include "serial/caller_signals.h"
 #include "serial/comm_driver.h"
@@ -41,6 +42,29 @@ bool Watch(int epoll_fd, int fd, uint32_t events) {
   event.events = events;
   event.data.fd = fd;
   return epoll_ctl(epoll_fd, EPOLL_CTL_ADD, fd, &event) == 0 || errno == EEXIST;
+}
+
+bool SameFile(int a, int b) {
+  struct stat x {}, y {};
+  return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino &&
+         x.st_rdev == y.st_rdev;
+}
+
+// A blocking write to a pipe or pty that nobody reads any more waits for
+// ever: a SIGHUP that came just before it is not seen. A description of our
+// own, opened again through /proc, can be non-blocking without changing the
+// one the BBS shares with us; -1 when there is none.
+int NonBlockingOutput(int fd) {
+  if (fd < 0 || IsNonBlocking(fd) || (!IsPipe(fd) && !IsPseudoTerminal(fd))) return -1;
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  int own = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (own < 0) return -1;
+  own = MoveAboveStandardFiles(own);
+  if (!SameFile(own, fd)) {
+    close(own);
+    return -1;
+  }
+  return own;
 }
 
 void MakeWaitFd(CallerLink& link) {
@@ -125,6 +149,8 @@ void AttachLink(CallerLink& link, int in_fd, int out_fd) {
   link.InNonBlocking = in_fd >= 0 && IsNonBlocking(in_fd);
   link.InputEnded = !DescriptorOpen(in_fd);
   link.OutputFailed = !DescriptorOpen(out_fd);
+  link.OwnOutFd = link.OutIsSocket || link.OutputFailed ? -1 : NonBlockingOutput(out_fd);
+  if (link.OwnOutFd >= 0) link.OutFd = link.OwnOutFd;
   link.Output.clear();
   link.Output.reserve(kLinkOutputSize);
   link.Input.clear();
@@ -134,6 +160,8 @@ void AttachLink(CallerLink& link, int in_fd, int out_fd) {
 
 void DetachLink(CallerLink& link) {
   if (link.OwnsWaitFd) close(link.WaitFd);
+  if (link.OwnOutFd >= 0) close(link.OwnOutFd);
+  link.OwnOutFd = -1;
   link.WaitFd = -1;
   link.OwnsWaitFd = false;
   link.InFd = link.OutFd = -1;

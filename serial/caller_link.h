@@ -15,6 +15,10 @@ struct CallerLink {
   bool Attached = false;
   int InFd = -1;
   int OutFd = -1;
+  // A pipe's or pty's output is written through a non-blocking description
+  // of its own (OutFd then), so that no write can block past a SIGHUP from
+  // a BBS that stopped reading: -1 when OutFd is the descriptor as given.
+  int OwnOutFd = -1;
   bool InIsSocket = false;
   bool OutIsSocket = false;
   bool InNonBlocking = false;  // reads return EAGAIN rather than wait
