@@ -225,28 +225,26 @@ void FlushLink(CallerLink& link) {
 void DrainLink(CallerLink& link, int timeout_ms) {
   using Clock = std::chrono::steady_clock;
   FlushLink(link);
-  if (link.OutFd < 0) return;
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-  const bool pty = IsPseudoTerminal(link.OutFd);
-  if (pty) {
+  if (link.OutFd < 0 || LinkBroken(link)) return;
+  // A hang-up (the pipe's reader gone, the pty's master closed) or SIGHUP
+  // ends any wait here.
+  struct pollfd p[2] = {{link.OutFd, 0, 0}, {CallerSignalFd(), POLLIN, 0}};
+  if (IsPseudoTerminal(link.OutFd)) {
     if (link.LastWrite == Clock::time_point{}) return;  // nothing was sent
-    deadline = std::min(deadline, link.LastWrite + std::chrono::milliseconds(kPtyReaderMilliseconds));
+    // One wait, so that a clock that stands still cannot hold it.
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - link.LastWrite).count();
+    const long long wait_ms = std::min<long long>(timeout_ms, kPtyReaderMilliseconds - since);
+    if (wait_ms > 0) poll(p, 2, static_cast<int>(wait_ms));
+    return;
   }
-  const bool pipe = !pty && IsPipe(link.OutFd);
-  while (!LinkBroken(link) && Clock::now() < deadline) {
-    if (!pty) {
-      // Bytes not yet taken by the other end: a socket's send queue
-      // (SIOCOUTQ is the same request), a serial line's output buffer, a
-      // pipe's unread bytes.
-      int queued = 0;
-      if (ioctl(link.OutFd, pipe ? FIONREAD : TIOCOUTQ, &queued) != 0 || queued <= 0) return;
-    }
-    // A hang-up (the pipe's reader gone, the pty's master closed) ends the
-    // wait; a queue is looked at again every 10 ms.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    const int wait_ms = pty ? static_cast<int>(std::max<long long>(left, 1)) : 10;
-    struct pollfd p[2] = {{link.OutFd, 0, 0}, {CallerSignalFd(), POLLIN, 0}};
-    if (poll(p, 2, wait_ms) > 0 && (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
+  // Bytes not yet taken by the other end, looked at every 10 ms: a socket's
+  // send queue (SIOCOUTQ is the same request), a serial line's output
+  // buffer, a pipe's unread bytes.
+  const unsigned long request = IsPipe(link.OutFd) ? FIONREAD : TIOCOUTQ;
+  for (int waited = 0; waited < timeout_ms && !LinkBroken(link); waited += 10) {
+    int queued = 0;
+    if (ioctl(link.OutFd, request, &queued) != 0 || queued <= 0) return;
+    if (poll(p, 2, 10) > 0 && (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
   }
 }
 
