@@ -15,6 +15,7 @@
 
 #include "serial/caller_signals.h"
 #include "serial/comm_driver.h"
+#include "platform/clock.h"
 #include "platform/descriptors.h"
 
 namespace {
@@ -128,11 +129,18 @@ ssize_t WriteOnce(const CallerLink& link, const uint8_t* data, size_t size) {
   return write(link.OutFd, data, size);
 }
 
-// Waits for room to write, receiving meanwhile when the family asks for it.
-void WaitForRoom(CallerLink& link) {
+// Waits for room to write, receiving meanwhile when the family asks for it;
+// stalled_since is when the other end last took something. A caller's side
+// that takes nothing for the port's stall limit is gone.
+void WaitForRoom(CallerLink& link, long long stalled_since) {
+  const int limit = Comm.Port.OutputStallSeconds;
+  if (limit > 0 && WallClockSeconds() - stalled_since >= limit) {
+    link.OutputFailed = true;
+    return;
+  }
   struct pollfd fds[3] = {{link.OutFd, POLLOUT, 0}, {CallerSignalFd(), POLLIN, 0}, {-1, POLLIN, 0}};
   if (link.WhileWaiting != nullptr && !link.InputEnded) fds[2].fd = link.InFd;
-  if (poll(fds, 3, -1) > 0 && (fds[2].revents != 0) && link.WhileWaiting != nullptr) {
+  if (poll(fds, 3, limit > 0 ? 1000 : -1) > 0 && (fds[2].revents != 0) && link.WhileWaiting != nullptr) {
     link.WhileWaiting();
   }
 }
@@ -207,14 +215,16 @@ void QueueOutput(CallerLink& link, uint8_t byte) {
 
 void FlushLink(CallerLink& link) {
   size_t done = 0;
+  long long stalled_since = WallClockSeconds();
   while (done < link.Output.size() && !LinkBroken(link)) {
     ssize_t n = WriteOnce(link, link.Output.data() + done, link.Output.size() - done);
     if (n > 0) {
       ++write_calls;
       link.LastWrite = std::chrono::steady_clock::now();
+      stalled_since = WallClockSeconds();
       done += static_cast<size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      WaitForRoom(link);
+      WaitForRoom(link, stalled_since);
     } else if (!(n < 0 && errno == EINTR)) {
       link.OutputFailed = true;
     }

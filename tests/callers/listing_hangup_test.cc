@@ -1,16 +1,20 @@
 // A caller who hangs up as a long listing starts: on pipes, a pty and a
 // socket the player program notices within two seconds, whatever the
 // listing, and the game's files hold what the caller did before.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/callers/caller_game.h"
 #include "tests/callers/caller_line.h"
+#include "tests/callers/fake_clock.h"
 #include "tests/programs/gameplay_fixture.h"
 
 namespace {
@@ -94,6 +98,20 @@ void WriteMessages(const GameplayGame& game) {
 // open) SIGHUP with nothing read any more.
 enum class HangUpKind { LineClosed, SighupReaderStopped };
 
+bool DoorEnded(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+bool DoorEndsWithin(const DoorRun& door, int timeout_ms) {
+  const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (Clock::now() < until) {
+    if (DoorEnded(door.child.pid)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 void HangUpAtTheFirstLine(CallerFamily family, const Listing& listing, HangUpKind kind) {
   SCOPED_TRACE(std::string(FamilyName(family)) + ", " + listing.what +
                (kind == HangUpKind::LineClosed ? ", line closed" : ", SIGHUP"));
@@ -142,6 +160,46 @@ TEST_P(ListingHangUp, AtTheFirstLineOfEachListingTheCallEndsSaved) {
       HangUpAtTheFirstLine(GetParam(), listing, kind);
     }
   }
+}
+
+// A BBS that stops reading and never hangs up: once the caller's side has
+// taken nothing for the idle limit, the call ends as a hang-up does, here in
+// the middle of a continuous fleet list on a pipe cut to one page.
+class StalledReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!clock_.Usable()) GTEST_SKIP() << clock_.why_not;
+  }
+  ScratchDirectory clock_dir_;
+  FakeClock clock_{clock_dir_};
+};
+
+TEST_F(StalledReader, OutputTakenByNobodyForTheIdleLimitEndsTheCallSaved) {
+  CallerLine line(CallerFamily::StdioPipes);
+  line.options.insert(line.options.end(), {"--idle-minutes", "1"});
+  ASSERT_GE(fcntl(line.door_stdout, F_SETPIPE_SZ, 4096), 0);
+  GameplayGame game;
+  FillTheGame(game);
+  FillTheGame(game);
+  FillTheGame(game);
+  game.Write(line.comm_port, line.comm_routines);
+  clock_.Set("12:00:00");
+  DoorRun door(ProgramPath("gameplay"), game.dir.path, line, clock_.DoorEnvironment());
+  ASSERT_TRUE(line.DoorStarted());
+  std::vector<CallStep> steps = AfterExpertOff("f\r", "Text... More, End, or Continuous <-C,E,[M]->?");
+  steps.back().typed = "c\r";
+  steps.push_back({"|", ""});  // the list goes on; from here nothing is read
+  const std::string seen = PlayCall(line, steps);
+  ASSERT_NE(seen.find("Text... More"), std::string::npos) << seen;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // time to fill the pipe
+  ASSERT_FALSE(DoorEnded(door.child.pid)) << "the door waits for room";
+  clock_.Set("12:00:59");
+  EXPECT_FALSE(DoorEndsWithin(door, 1500)) << "not yet";
+  clock_.Set("12:01:30");
+  EXPECT_TRUE(DoorEndsWithin(door, 3000));
+  EXPECT_EQ(door.Wait().exit_code, 0);
+  EXPECT_NE(door.LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos) << door.LocalScreen();
+  EXPECT_FALSE(game.SavedEmpires()[0].ExpertMode);
 }
 
 }  // namespace
