@@ -38,23 +38,25 @@ int NiceStep(double raw) {
 
 // The plot area of a line chart in the viewBox's units.
 struct Plot {
-  static constexpr double kWidth = 600, kHeight = 300;
-  static constexpr double kLeft = 52, kRight = 14, kTop = 28, kBottom = 40;
+  static constexpr double kWidth = 420, kHeight = 250;
+  static constexpr double kLeft = 42, kRight = 12, kTop = 24, kBottom = 34;
   int first_day, last_day, top_value;
+  double dodge = 0;  // how far apart lines of equal values are drawn
 
   double X(int day) const {
     const double width = kWidth - kLeft - kRight;
     if (last_day == first_day) return kLeft + width / 2;
     return kLeft + width * (day - first_day) / (last_day - first_day);
   }
-  double Y(int value) const {
+  double Y(int value, double shift = 0) const {
     const double height = kHeight - kTop - kBottom;
-    return kTop + height - height * std::max(value, 0) / top_value;
+    return kTop + height - height * std::max(value, 0) / top_value + shift;
   }
+  double UnitHeight() const { return (kHeight - kTop - kBottom) / top_value; }
 };
 
 std::string Axes(const Plot& plot, int value_step, const std::string& value_name) {
-  std::string svg = "<g class=\"axes\" font-size=\"14\" fill=\"#555\">";
+  std::string svg = "<g class=\"axes\" font-size=\"13\" fill=\"#555\">";
   for (int v = 0; v <= plot.top_value; v += value_step) {
     const std::string y = Coordinate(plot.Y(v));
     svg += "<line x1=\"" + Coordinate(Plot::kLeft) + "\" y1=\"" + y + "\" x2=\"" +
@@ -63,7 +65,7 @@ std::string Axes(const Plot& plot, int value_step, const std::string& value_name
     svg += "<text x=\"" + Coordinate(Plot::kLeft - 6) + "\" y=\"" + Coordinate(plot.Y(v) + 5) +
            "\" text-anchor=\"end\">" + std::to_string(v) + "</text>";
   }
-  const int day_step = NiceStep((plot.last_day - plot.first_day) / 6.0);
+  const int day_step = NiceStep((plot.last_day - plot.first_day) / 5.0);
   const int first_tick = (plot.first_day + day_step - 1) / day_step * day_step;
   const std::string base = Coordinate(Plot::kHeight - Plot::kBottom);
   for (int day = first_tick; day <= plot.last_day; day += day_step) {
@@ -77,27 +79,30 @@ std::string Axes(const Plot& plot, int value_step, const std::string& value_name
          Coordinate(Plot::kWidth - Plot::kRight) + "\" y2=\"" + base + "\" stroke=\"#999\"/>";
   svg += "<text x=\"" + Coordinate(Plot::kWidth - Plot::kRight) + "\" y=\"" +
          Coordinate(Plot::kHeight - 4) + "\" text-anchor=\"end\">game day</text>";
-  svg += "<text x=\"4\" y=\"16\">" + HtmlEscaped(value_name) + "</text>";
+  svg += "<text x=\"4\" y=\"13\">" + HtmlEscaped(value_name) + "</text>";
   return svg + "</g>";
 }
 
-std::string Polyline(const Plot& plot, const ChartLine& line, int index) {
+std::string Polyline(const Plot& plot, const ChartLine& line, int index, int count) {
   const LineStyle style = LineStyleFor(index);
+  // Lines of equal values (empires of one planet each) lie side by side, not
+  // one hidden under another; never so far apart as to mislead.
+  const double shift = (index - (count - 1) / 2.0) * plot.dodge;
   std::string points;
   for (const auto& [day, value] : line.Points) {
     if (!points.empty()) points += ' ';
-    points += Coordinate(plot.X(day)) + "," + Coordinate(plot.Y(value));
+    points += Coordinate(plot.X(day)) + "," + Coordinate(plot.Y(value, shift));
   }
   std::string svg = "<polyline class=\"race-line\" data-empire=\"" + std::to_string(line.Empire) +
                     "\" points=\"" + points + "\" fill=\"none\" stroke=\"" + style.Colour +
-                    "\" stroke-width=\"2.5\" stroke-linejoin=\"round\"";
+                    "\" stroke-width=\"2.2\" stroke-linejoin=\"round\"";
   if (*style.Dashes) svg += std::string(" stroke-dasharray=\"") + style.Dashes + "\"";
   svg += "><title>" + HtmlOfGameText(line.Name) + "</title></polyline>";
   // A line of one day is a point: its mark shows it.
   if (!line.Points.empty()) {
     const auto& [day, value] = line.Points.back();
     svg += "<circle class=\"race-end\" cx=\"" + Coordinate(plot.X(day)) + "\" cy=\"" +
-           Coordinate(plot.Y(value)) + "\" r=\"3.5\" fill=\"" + style.Colour + "\"/>";
+           Coordinate(plot.Y(value, shift)) + "\" r=\"3\" fill=\"" + style.Colour + "\"/>";
   }
   return svg;
 }
@@ -122,14 +127,16 @@ std::string LineChartSvg(const LineChart& chart) {
   }
   const int value_step = NiceStep(std::max(most, 1) / 4.0);
   const int top_value = std::max(1, (most + value_step - 1) / value_step) * value_step;
-  const Plot plot{first_day, last_day, top_value};
+  Plot plot{first_day, last_day, top_value};
+  const int count = static_cast<int>(chart.Lines.size());
+  if (count > 1) plot.dodge = std::min(2.5, 0.3 * plot.UnitHeight() / count);
   std::string svg = "<svg class=\"chart\" viewBox=\"0 0 " + Coordinate(Plot::kWidth) + " " +
                     Coordinate(Plot::kHeight) +
                     "\" width=\"100%\" role=\"img\" xmlns=\"http://www.w3.org/2000/svg\">";
   svg += "<title>" + HtmlEscaped(chart.Title) + "</title>";
   svg += Axes(plot, value_step, chart.ValueName);
   for (size_t k = 0; k < chart.Lines.size(); ++k) {
-    svg += Polyline(plot, chart.Lines[k], static_cast<int>(k));
+    svg += Polyline(plot, chart.Lines[k], static_cast<int>(k), count);
   }
   return svg + "</svg>";
 }

@@ -1,5 +1,7 @@
 #include "web/web_page.h"
 
+#include <algorithm>
+
 #include "web/html_text.h"
 
 namespace {
@@ -19,7 +21,6 @@ figure{margin:0}
 figcaption{font-weight:600;margin-bottom:4px}
 svg{display:block;max-width:100%;height:auto}
 .race{display:grid;grid-template-columns:repeat(auto-fit,minmax(min(100%,440px),1fr));gap:14px}
-.galaxy{max-width:640px}
 .legend{list-style:none;padding:0;margin:12px 0 0;display:flex;flex-wrap:wrap;gap:4px 18px}
 .legend li{display:flex;align-items:center;gap:6px;min-width:0;overflow-wrap:anywhere}
 .legend svg{flex:none}
@@ -70,7 +71,10 @@ std::string RaceSection(const WebPageFacts& facts) {
 }
 
 std::string GalaxySection(const WebPageFacts& facts) {
-  return "<section id=\"galaxy\"><h2>The galaxy</h2><figure class=\"galaxy\">" +
+  // About as large as the text map on a screen, whatever the map's size.
+  const int widest = std::min(760, 90 + 44 * facts.MapSize);
+  return "<section id=\"galaxy\"><h2>The galaxy</h2><figure class=\"galaxy\" style=\"max-width:" +
+         std::to_string(widest) + "px\">" +
          GalaxySvg(facts.Galaxy, facts.MapSize) + "</figure></section>";
 }
 
