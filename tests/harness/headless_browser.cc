@@ -309,18 +309,14 @@ std::string DecodeBase64(const std::string& text) {
   return out;
 }
 
-std::string DumpDom(const std::string& program, const std::string& url, const std::vector<std::string>& flags,
-                    std::string* why) {
+std::string DumpDom(const std::string& program, const std::string& url, std::string* why) {
   ScratchDirectory profile;
   int output[2];
   if (pipe2(output, O_CLOEXEC) != 0) {
     *why = std::string("pipe: ") + std::strerror(errno);
     return {};
   }
-  std::vector<std::string> extra = flags;
-  extra.push_back("--dump-dom");
-  extra.push_back(url);
-  const pid_t pid = SpawnChromium(program, profile, extra, output[1], -1, -1, why);
+  const pid_t pid = SpawnChromium(program, profile, {"--dump-dom", url}, output[1], -1, -1, why);
   close(output[1]);
   std::string dom;
   if (pid > 0) {

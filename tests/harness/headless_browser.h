@@ -47,8 +47,7 @@ void StopBrowser(HeadlessBrowser& browser);
 
 // The page's DOM as the browser serialises it once loaded (--dump-dom), by
 // a browser of its own with a new profile; the reason in *why on failure.
-std::string DumpDom(const std::string& program, const std::string& url,
-                    const std::vector<std::string>& flags, std::string* why);
+std::string DumpDom(const std::string& program, const std::string& url, std::string* why);
 
 // The JSON string or number after "key": in text, decoded; empty when absent.
 std::string JsonField(const std::string& text, const std::string& key);

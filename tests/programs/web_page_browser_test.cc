@@ -84,7 +84,7 @@ TEST(WebPageInBrowser, LoadsCleanlyDrawsEveryEmpireAndPlanetAndFitsAPhone) {
 
   // The DOM as the browser built it from the page.
   std::string why;
-  const std::string dom = DumpDom(chromium, url, {}, &why);
+  const std::string dom = DumpDom(chromium, url, &why);
   ASSERT_EQ(why, "");
   WriteFixture(folder + "/dom.html", dom);
   static const std::regex chart("<svg class=\"chart\"[\\s\\S]*?</svg>");
