@@ -5,12 +5,12 @@
 // DIR every run also writes the game's web page into DIR.
 #include <string>
 
-#include "dailyexec/maintenance_run.h"
+#include "maintenance/maintenance_run.h"
 #include "door/command_line.h"
 #include "door/door_session.h"
 #include "door/utility_menu.h"
 #include "messages/message_system.h"
-#include "model/caller_start.h"
+#include "model_door/program_start.h"
 #include "platform/program_exit.h"
 #include "web/page_writer.h"
 
@@ -35,7 +35,8 @@ int main(int argc, char* argv[]) {
   // during the run, so that choice cannot change later.
   Session.CallerMayLeave = true;
   if (nightly) BeginUnattendedRun("dailyexec --nightly");
-  StartCallerProgram(argc, argv, {.WithoutCaller = nightly});
+  StartProgram(argc, argv,
+               {.GameDay = EarlyGameDayRead::BeforeDoorSettings, .ServesCaller = true, .WithoutCaller = nightly});
   const MaintenanceOutcome outcome = RunDailyMaintenance();
   // Every run writes the page of the game as it stands, so a page that a
   // stop after the day's commit left behind is caught up by the next call.

@@ -12,7 +12,7 @@
 #include "door/door_settings.h"
 #include "game_directory.h"
 #include "model/drop_files.h"
-#include "model/parameter_file.h"
+#include "model_door/parameter_file.h"
 #include "serial/connection_options.h"
 
 namespace {
