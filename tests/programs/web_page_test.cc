@@ -228,7 +228,9 @@ TEST_F(WebPageTest, WrittenByEveryRunThatAsksForItAndByNoOther) {
   const std::string page = Page();
   EXPECT_NE(page.find(">Game day 2<"), std::string::npos);
 
-  unlink(web.PathOf("index.html").c_str());
+  // The one-command door, on the next date: the day, then the page, then
+  // the caller's session.
+  WriteGameDay(dir, 2, DateFromToday(-1));
   RunRequest call;
   call.arguments = {"--maintenance-first", "--web-dir", web.path};
   call.steps = {{"command<", "q\r"}, {"Y or N", "y\r"}};
@@ -236,13 +238,51 @@ TEST_F(WebPageTest, WrittenByEveryRunThatAsksForItAndByNoOther) {
   ProgramRun play = RunProgram(ProgramPath("gameplay"), dir.path, call);
   EXPECT_FALSE(play.timed_out) << play.out;
   EXPECT_EQ(play.exit_code, 0) << play.out;
-  EXPECT_EQ(Page(), page) << play.out;
+  EXPECT_NE(play.out.find(" Daily Maintenance Program now being run"), std::string::npos);
+  EXPECT_NE(Page().find(">Game day 3<"), std::string::npos);
+  EXPECT_NE(ReadFileText(dir.PathOf("kvhist.txt")).find("\r\n3 1 "), std::string::npos);
 
   RunRequest alone_call;
   alone_call.arguments = {"--web-dir", web.path};
   ProgramRun alone = RunProgram(ProgramPath("gameplay"), dir.path, alone_call);
   EXPECT_EQ(alone.exit_code, 1);
   EXPECT_NE(alone.out.find("--web-dir goes with --maintenance-first"), std::string::npos) << alone.out;
+}
+
+// The run that makes a winner names him on the page; later runs, which
+// change nothing in the game, keep writing it.
+TEST_F(WebPageTest, TheWinnerIsNamedOnceTheGameIsWon) {
+  GameSection section = SmallGameSection();
+  SetSectionValue(section, "PlanForWin", "5");
+  std::string parameters = ParameterFileText(section);
+  parameters.replace(0, parameters.find('\r'), kAwkwardGameName);
+  WriteFixture(dir.PathOf("KorvaPrm.Txt"), parameters);
+  std::vector<PlanetRecord> planets = ReadRecords<PlanetRecord>(dir.PathOf("korvap.dat"));
+  for (int n : {7, 8, 9, 10}) {  // with AC, five
+    planets[n - 1].Owner = 2;
+    planets[n - 1].Unowned = false;
+  }
+  WriteRecords(dir.PathOf("korvap.dat"), planets);
+  ASSERT_EQ(RunWebGameDay(dir, 1, {"--web-dir", web.path}).exit_code, 0);
+  const std::string won = Page();
+  EXPECT_NE(won.find("<span class=\"winner\">Winner: &lt;Beta&gt; &amp; &quot;Sons&quot;</span>"),
+            std::string::npos);
+  EXPECT_EQ(PageTable(won, 'O').front().marker, "$");
+
+  // A later date: the game is over, the page the same but for the date
+  // the game-day file gives.
+  unlink(web.PathOf("index.html").c_str());
+  WriteGameDay(dir, 2, DateFromToday(-1));
+  const DirectoryFiles game = FilesOf(dir);
+  RunRequest later;
+  later.arguments = {"--web-dir", web.path};
+  ProgramRun over = RunProgram(ProgramPath("dailyexec"), dir.path, later);
+  EXPECT_NE(over.out.find(" This game is over already"), std::string::npos) << over.out;
+  std::string expected = won;
+  const std::string today = ">" + DateFromToday(0) + "<";
+  expected.replace(expected.find(today), today.size(), ">" + DateFromToday(-1) + "<");
+  EXPECT_TRUE(Page() == expected);
+  EXPECT_TRUE(FilesOf(dir) == game);
 }
 
 // A folder that is not there: the day is done all the same, the sysop told;
