@@ -1,6 +1,7 @@
 #include "web/page_writer.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "door/door_settings.h"
