@@ -39,7 +39,7 @@ int NiceStep(double raw) {
 // The plot area of a line chart in the viewBox's units.
 struct Plot {
   static constexpr double kWidth = 420, kHeight = 250;
-  static constexpr double kLeft = 42, kRight = 12, kTop = 24, kBottom = 34;
+  static constexpr double kLeft = 52, kRight = 12, kTop = 30, kBottom = 34;  // room for 5 digits
   int first_day, last_day, top_value;
   double dodge = 0;  // how far apart lines of equal values are drawn
 

@@ -34,6 +34,7 @@ tr.dead td{color:#9b1c1c}
 tr.winner td{color:#0e7490;font-weight:600}
 .notes{font-size:.85rem;color:#4b5563}
 footer{color:#6b7280;font-size:.85rem;padding-bottom:24px}
+@media (max-width:600px){.chart .axes{font-size:15px}}
 )";
 
 std::string Header(const WebPageFacts& facts) {
