@@ -2,9 +2,9 @@
 // bulletin, the sorted list and the race's history the days appended.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <string>
@@ -131,13 +131,12 @@ TEST_F(WebPageTest, AfterSeveralDaysThePageShowsTheGameAsTheBulletinAndTheHistor
   for (const auto& [order, word] : orders) {
     SCOPED_TRACE(order);
     std::vector<Row> expected;
-    for (const EmpireSortEntry& entry : sorted) {
-      const int e = order == 'I' ? static_cast<int>(expected.size() + 1) : entry.*word;
-      if (by_number.count(e)) expected.push_back(by_number[e]);
-    }
     if (order == 'I') {
-      expected.clear();
       for (const auto& [e, row] : by_number) expected.push_back(row);
+    } else {
+      for (const EmpireSortEntry& entry : sorted) {
+        if (by_number.count(entry.*word)) expected.push_back(by_number[entry.*word]);
+      }
     }
     EXPECT_EQ(PageTable(page, order), expected);
   }
@@ -146,18 +145,20 @@ TEST_F(WebPageTest, AfterSeveralDaysThePageShowsTheGameAsTheBulletinAndTheHistor
   // data base has it; and a point per line in that empire's picture lines.
   const std::string history = ReadFileText(dir.PathOf("kvhist.txt"));
   const std::vector<EmpireRecord> empires = ReadRecords<EmpireRecord>(dir.PathOf("korvae.dat"));
-  std::string expected_history;
-  std::vector<std::string> last_day;
+  std::vector<std::string> days_and_empires, wanted;
+  for (size_t at = 0, end; (end = history.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = history.substr(at, end - at);
+    days_and_empires.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
+  }
   for (int day = 2; day <= kDays + 1; ++day) {
     for (const auto& [number, name] : kWebGameEmpires) {
-      const size_t line = history.find(std::to_string(day) + " " + std::to_string(number) + " ");
-      EXPECT_NE(line, std::string::npos) << day << " " << name;
+      wanted.push_back(std::to_string(day) + " " + std::to_string(number));
     }
   }
-  EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), kDays * 4);
+  EXPECT_EQ(days_and_empires, wanted);
   for (const auto& [number, name] : kWebGameEmpires) {
     const EmpireRecord& e = empires[number - 1];
-    EXPECT_NE(history.find("5 " + std::to_string(number) + " " + std::to_string(e.PlanetsOwned) + " " +
+    EXPECT_NE(history.find("\n5 " + std::to_string(number) + " " + std::to_string(e.PlanetsOwned) + " " +
                            std::to_string(e.ShipsAvailable) + "\r\n"),
               std::string::npos)
         << name;
@@ -167,7 +168,7 @@ TEST_F(WebPageTest, AfterSeveralDaysThePageShowsTheGameAsTheBulletinAndTheHistor
       if (std::stoi((*it)[1]) != number) continue;
       ++lines;
       const std::string points = (*it)[2];
-      EXPECT_EQ(std::count(points.begin(), points.end(), ',') , kDays) << name << ": " << points;
+      EXPECT_EQ(std::count(points.begin(), points.end(), ','), kDays) << name << ": " << points;
     }
     EXPECT_EQ(lines, 2) << name;  // planets and ships
   }
