@@ -10,10 +10,10 @@
 #include "door/text_format.h"
 #include "gameplay/player_session.h"
 #include "model/data_base.h"
-#include "model/game_directory.h"
+#include "model_door/game_directory.h"
 #include "model/orders_file.h"
 #include "model/planet_id.h"
-#include "model/planet_prompts.h"
+#include "model_door/planet_prompts.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "door/terminal_output.h"
 #include "door/text_format.h"
 #include "model/data_base.h"
-#include "model/game_directory.h"
+#include "model_door/game_directory.h"
 
 PlayerSession Player;
 

@@ -9,9 +9,9 @@
 #include "door/terminal_output.h"
 #include "door/text_format.h"
 #include "model/data_base.h"
-#include "model/game_directory.h"
+#include "model_door/game_directory.h"
 #include "model/planet_id.h"
-#include "model/planet_prompts.h"
+#include "model_door/planet_prompts.h"
 #include "model/results_file.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "door/text_format.h"
 #include "messages/hook_commands.h"
 #include "messages/message_file.h"
-#include "model/game_directory.h"
+#include "model_door/game_directory.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "messages/message_lines.h"
 #include "messages/message_listing.h"
 #include "model/file_names.h"
-#include "model/game_directory.h"
+#include "model_door/game_directory.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "messages/message_lines.h"
 #include "messages/message_listing.h"
 #include "messages/message_reading.h"
-#include "model/game_directory.h"
+#include "model_door/game_directory.h"
 #include <algorithm>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // How the game is changed: one way, for every program.
 //
-//   ChangeGame([&] { ...; return true; })        (model/game_directory.h)
+//   ChangeGame([&] { ...; return true; })        (model_door/game_directory.h)
 //
 // takes the game's lock exclusively (waiting briefly for another node's
 // change; the waiting line only when that lasts more than a moment),

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/direct_files.h"
 
 struct FilePatch {
   int64_t offset = 0;

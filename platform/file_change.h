@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/change_log.h"
-#include "platform/files.h"
+#include "platform/direct_files.h"
 
 // Opens a change whose journal will be `journal` and whose small changes go
 // to the redo log `log` (none: every change goes the way of whole files).

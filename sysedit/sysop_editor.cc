@@ -11,7 +11,7 @@
 #include "door/terminal_output.h"
 #include "model/data_base.h"
 #include "model/file_names.h"
-#include "model/game_directory.h"
+#include "model_door/game_directory.h"
 #include "model/record_file.h"
 #include "model/sorted_lists.h"
 #include "platform/console.h"

@@ -402,6 +402,49 @@ TEST_F(MultiNode, ASysopsSaveWhileACallerLaunchesKeepsBoth) {
   EXPECT_EQ(game.SavedOrders().size(), 1u);
 }
 
+// Joe deletes a message in his scan after Rita's review, on another node,
+// let go of a message before it in the file: the deletion marks his message
+// where it is now, and her message stays gone.
+TEST_F(MultiNode, AScanDeletesTheMessageWhereAnotherNodesReviewMovedIt) {
+  CallerLine probe(CallerFamily::SocketPassed);
+  game.Write(probe.comm_port, probe.comm_routines);
+  WriteRecords(game.dir.PathOf("korvam.dat"),
+               Concat({MessageOf(1, 2, {"for rita"}, false, 5), MessageOf(2, 1, {"for joe"}, false, 5)}));
+  Node joe(game, "Joe Caller", "joe.inf");
+  Node rita(game, "Rita Rival", "rita.inf");
+  ASSERT_TRUE(joe.started && rita.started);
+  ASSERT_TRUE(joe.KnownPlayerLogIn());
+  ASSERT_TRUE(joe.Answer(kMainPrompt, "c\r"));
+  ASSERT_TRUE(joe.Answer("Player ID?", "2\r"));
+  ASSERT_TRUE(joe.Answer("  1-", "draft\r"));
+  ASSERT_TRUE(joe.Answer("  2-", "\r"));
+  ASSERT_TRUE(joe.Answer("Msg Command", "p\r"));
+  ASSERT_TRUE(joe.Answer("Process Command", "s\r"));
+  ASSERT_TRUE(joe.screen->WaitFor("for joe"));
+  ASSERT_TRUE(joe.Answer("Scan Command", "d\r"));
+  ASSERT_TRUE(joe.screen->WaitFor("\"Delete this message?\" <Y/[N]> "));
+
+  ASSERT_TRUE(rita.Answer("\"View Credits\" <Y/[N]> ", "\r"));
+  ASSERT_TRUE(rita.Answer("\"Review results\" <[Y]/N> ", "n\r"));
+  ASSERT_TRUE(rita.Answer("\"Review messages\" <[Y]/N> ", "\r"));
+  ASSERT_TRUE(rita.screen->WaitFor("for rita"));
+  ASSERT_TRUE(rita.Answer("\"Save Msg?\" <[Y]/N> ", "n\r"));
+  ASSERT_TRUE(rita.screen->WaitFor(kMainPrompt));
+  ASSERT_TRUE(rita.Quit());
+  ASSERT_EQ(ReadRecords<MessageRecord>(game.dir.PathOf("korvam.dat")).size(), 1u);
+
+  joe.screen->Type("y\r");
+  ASSERT_TRUE(joe.Answer("Process Command", "q\r"));
+  ASSERT_TRUE(joe.Answer("Msg Command", "q\r"));
+  ASSERT_TRUE(joe.Answer("Save existing message for later", "n\r"));
+  ASSERT_TRUE(joe.screen->WaitFor(kMainPrompt));
+  ASSERT_TRUE(joe.Quit());
+  const std::vector<MessageRecord> messages = ReadRecords<MessageRecord>(game.dir.PathOf("korvam.dat"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].Text, "for joe");
+  EXPECT_TRUE(messages[0].Deleted);
+}
+
 // Callers arriving together on a due day, each node running the day's
 // maintenance first: the day runs once, and every other run finds it done.
 TEST_F(MultiNode, RunsOfTheDayStartedTogetherAdvanceItOnce) {

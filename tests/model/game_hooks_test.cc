@@ -1,5 +1,5 @@
 // The game's side of the framework: its hooks and its two utility entries.
-#include "model/game_hooks.h"
+#include "model_door/game_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "door/hooks.h"
 #include "door/utility_menu.h"
 #include "model/data_base.h"
-#include "model/game_directory.h"
+#include "model_door/game_directory.h"
 #include "model/game_parameters.h"
 #include "model/record_file.h"
 #include "model/record_layouts.h"

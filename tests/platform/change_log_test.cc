@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/file_change.h"
+#include "platform/files.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "dailyexec/maintenance_run.h"
+#include "maintenance/maintenance_run.h"
 
 #include <utility>
 
@@ -7,18 +7,19 @@
 #include "door/text_format.h"
 #include "messages/message_file.h"
 #include "model/data_base.h"
-#include "model/game_directory.h"
-#include "model/game_day.h"
+#include "model_door/game_day.h"
+#include "model_door/game_directory.h"
 #include "model/game_parameters.h"
 #include "model/orders_file.h"
 #include "model/results_file.h"
 #include "model/sorted_lists.h"
-#include "model/standings.h"
+#include "model_door/standings.h"
 #include "platform/clock_text.h"
 #include "platform/text_file.h"
 #include "rules/arrival.h"
 #include "rules/planet_update.h"
 #include "rules/victory.h"
+#include "web/history_file.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void AdvanceOneDay() {
   Progress(" Saving Data Bases...");
   SaveEmpires();
   SavePlanets();
+  AppendDayToHistory();
   WriteStandingsBulletin();
   Progress(" Purging deleted messages...");
   PurgeDeletedMessages();

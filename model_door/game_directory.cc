@@ -1,4 +1,4 @@
-#include "model/game_directory.h"
+#include "model_door/game_directory.h"
 
 #include <array>
 #include <string>
@@ -11,7 +11,7 @@
 #include "model/data_base.h"
 #include "model/file_names.h"
 #include "model/game_change.h"
-#include "model/game_day.h"
+#include "model_door/game_day.h"
 #include "model/game_parameters.h"
 #include "platform/console.h"
 #include "platform/end_signals.h"

@@ -1,4 +1,4 @@
-#include "model/game_hooks.h"
+#include "model_door/game_hooks.h"
 
 #include "door/door_settings.h"
 #include "door/hooks.h"
@@ -6,8 +6,8 @@
 #include "door/terminal_output.h"
 #include "door/utility_menu.h"
 #include "model/data_base.h"
-#include "model/game_directory.h"
-#include "model/standings.h"
+#include "model_door/game_directory.h"
+#include "model_door/standings.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "serial/comm_driver.h"
