@@ -15,17 +15,17 @@
 // KORVANE_FAULTS=full (`make faults`) runs many more calls per node;
 // KORVANE_STRESS_CALLS sets the number.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -934,8 +934,9 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   for (size_t e = 0; e < empires.size(); ++e) {
     EmpireRecord want = empires[e];
     EmpireRecord got = end_empires[e];
-    EXPECT_TRUE(got.LastDayOn == want.LastDayOn || got.LastDayOn == 2 || got.LastDayOn == 1)
-        << "empire " << e + 1;
+    EXPECT_TRUE(got.LastDayOn == want.LastDayOn ||
+                (!got.SlotFree && (got.LastDayOn == 1 || got.LastDayOn == 2)))
+        << "empire " << e + 1 << " last on day " << got.LastDayOn;
     got.LastDayOn = want.LastDayOn;
     if (!run.expert.count(static_cast<int>(e + 1)) || !run.expert[static_cast<int>(e + 1)])
       got.ExpertMode = want.ExpertMode;
@@ -983,6 +984,19 @@ TEST(ConcurrentCallers, EveryCommittedActionIsInTheFilesOnceAsIfPlayedOneAfterAn
   for (const MessageLines& message : sent_found) sent_seen.insert(message[0].Text);
   for (const MessageLines& message : sent_found) {
     if (message[0].Day == 2) want_keys.insert(MessageKey(message));
+    // Each as its sender wrote it.
+    for (const Action& action : run.actions) {
+      if (action.kind != Kind::Message || action.text != message[0].Text) continue;
+      const int sender = action.empire > 0 ? action.empire
+                         : joined.count("Newcomer " + std::to_string(action.node + 1))
+                             ? joined["Newcomer " + std::to_string(action.node + 1)]->EmpireNumber
+                             : -1;
+      const MessageRecord& line = message[0];
+      EXPECT_TRUE(line.Sender == sender && line.Receiver == action.receiver && line.FirstLine &&
+                  line.LastLine && !line.Deleted && (line.Day == 1 || line.Day == 2))
+          << "\"" << line.Text << "\" from " << line.Sender << " to " << line.Receiver << " on day "
+          << line.Day;
+    }
   }
   for (const std::string& text : sent) {
     EXPECT_LE(sent_seen.count(text), 1u) << "\"" << text << "\" twice";
