@@ -20,6 +20,10 @@ constexpr int64_t kEntryHeadSize = 16;        // magic, body length, checksum of
 
 bool wrote_to_log = false;
 
+// A log longer than this is checkpointed after the commit that made it so:
+// a program taking the game replays the whole log, so it stays short.
+constexpr int64_t kCheckpointBytes = 64 * 1024;
+
 void PutU16(Bytes& bytes, uint16_t v) {
   bytes.push_back(static_cast<uint8_t>(v));
   bytes.push_back(static_cast<uint8_t>(v >> 8));
@@ -266,8 +270,10 @@ void CommitToLog(const std::string& log, const std::vector<LoggedFile>& files) {
   }
   wrote_to_log = true;
   for (const LoggedFile& file : files) ApplyFile(file);
-  WriteHeading(fd, end + static_cast<int64_t>(entry.size()), log);
+  const int64_t written_to = end + static_cast<int64_t>(entry.size());
+  WriteHeading(fd, written_to, log);
   Close(fd, log);
+  if (written_to > kCheckpointBytes) CheckpointLog(log);
 }
 
 void ReplayLog(const std::string& log, bool from_start) {

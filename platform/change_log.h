@@ -5,7 +5,8 @@
 // point, after which the bytes are written in place. The files so written
 // are synced, and the log emptied and removed, at a checkpoint: before any
 // change that replaces or renames whole files, when a program takes the
-// game at start-up, and when a program that wrote to the log ends.
+// game at start-up, when a program that wrote to the log ends, and after a
+// commit that made the log longer than 64 KB.
 //
 // What is durable when:
 //   - before the log's fdatasync returns: nothing of the change; a power cut
