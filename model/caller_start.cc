@@ -16,7 +16,7 @@ void StartCallerProgram(int argc, char* argv[], const CallerStartSteps& steps) {
   SetUpGameModel();
   SetFileNames();
   if (!steps.GameDayAfterParameters) ReadGameDay();
-  ReadDoorSettings(argc, argv, !steps.WithoutCaller, steps.WithoutCaller);
+  ReadDoorSettings(argc, argv, !steps.WithoutCaller, steps.WithoutCaller, steps.NeedsCallerName);
   ReadGameParameters();
   Session.SnoopOn = Parameters.SnoopInit;
   if (steps.AfterSnoopSetting) steps.AfterSnoopSetting();

@@ -19,5 +19,6 @@ struct CallerStartSteps {
   void (*AfterSnoopSetting)() = nullptr;
   bool LoadSortedLists = false;
   bool WithoutCaller = false;
+  bool NeedsCallerName = false;  // the caller's empire is found by his name
 };
 void StartCallerProgram(int argc, char* argv[], const CallerStartSteps& steps = {});

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -184,7 +185,7 @@ void BeginFileChange(const std::string& journal) {
     RegisterCleanup(RemoveUncommitted);
     cleanup_registered = true;
   }
-  change = OpenChange{true, WritePath(journal), {}};
+  change = OpenChange{true, WritePath(journal, true), {}};
 }
 
 bool FileChangeOpen() { return change.open; }
@@ -212,8 +213,16 @@ void CommitFileChange() {
 }
 
 bool CompleteFileChange(const std::string& journal_name) {
-  const std::string path = WritePath(journal_name);
-  if (access(path.c_str(), F_OK) != 0) return false;
+  const std::string path = WritePath(journal_name, true);
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return false;
+  if (S_ISLNK(info.st_mode)) {
+    // The game renames a journal it wrote into place, never a link: this one
+    // names no change of the game's to finish.
+    WriteLocalReport("\"" + path + "\" is a symbolic link, not a journal of the game's: removed.");
+    if (unlink(path.c_str()) != 0) FatalFileError(path, "remove", errno);
+    return false;
+  }
   Journal journal;
   if (!DecodeJournal(ReadWholeFile(path), &journal)) {
     // Never committed whole (a journal is renamed into place complete), so
@@ -253,7 +262,7 @@ void RemoveTemporaries(const std::string& folder, const std::string& base) {
 }  // namespace
 
 void RemoveTemporariesOf(const std::string& file) {
-  const std::string path = WritePath(file);
+  const std::string path = WritePath(file, true);
   const size_t slash = path.rfind('/');
   RemoveTemporaries(FolderOf(path), slash == std::string::npos ? path : path.substr(slash + 1));
 }

@@ -8,12 +8,16 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <utility>
 
 #include "platform/file_change.h"
 #include "platform/program_exit.h"
 
 namespace {
+
+Bytes ReadFrom(const std::string& path, const std::string& name, int link_flag);
 
 bool PathExists(const std::string& path) {
   struct stat info {};
@@ -57,23 +61,57 @@ void WriteAll(int fd, const Bytes& contents, const std::string& name, const char
   }
 }
 
-// A file written whole replaces what a symbolic link points at, never the
-// link itself: a sysop may link the standings bulletin into the BBS's own
-// folders.
-std::string WriteTarget(const std::string& path) {
+// Paths the sysop wrote, with the parameter file that names them.
+std::map<std::string, std::string>& SysopPaths() {
+  static std::map<std::string, std::string> paths;
+  return paths;
+}
+
+bool NotLater(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
+}
+
+// Where the sysop's link at path points, when it is his: one step only, so a
+// link found where it points is replaced like any other.
+bool SysopLinkTarget(const std::string& name, const std::string& path,
+                     const struct stat& link, std::string* target) {
+  auto configured = SysopPaths().find(name);
+  if (configured == SysopPaths().end()) configured = SysopPaths().find(path);
+  if (configured == SysopPaths().end()) return false;
+  struct stat parameters {};
+  if (stat(configured->second.c_str(), &parameters) != 0) return false;
+  // A link's change time cannot be set back: one made after the sysop last
+  // wrote his parameter file is not his setting.
+  if (!NotLater(link.st_ctim, parameters.st_mtim)) return false;
+  char points_at[4096];
+  ssize_t length = readlink(path.c_str(), points_at, sizeof points_at - 1);
+  if (length <= 0) return false;
+  std::string where(points_at, static_cast<size_t>(length));
+  if (where[0] != '/' && path.find('/') != std::string::npos) where = FolderOf(path) + "/" + where;
+  *target = where;
+  return true;
+}
+
+// Once per path: the sysop learns of the link the write takes the place of.
+void NoteReplacedLink(const std::string& path) {
+  static std::set<std::string> noted;
+  if (!noted.insert(path).second) return;
+  WriteLocalReport("\"" + path + "\" is a symbolic link: it is replaced by a file of the game's own,"
+                   " and what it points at is left alone.");
+}
+
+std::string WriteTarget(const std::string& name, const std::string& path, bool quiet) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return path;
-  std::string target = real;
-  free(real);
-  return target;
+  if (std::string target; SysopLinkTarget(name, path, info, &target)) return target;
+  if (!quiet) NoteReplacedLink(path);
+  return path;
 }
 
 // A replaced file keeps its permissions; a new one gets what the umask allows.
 mode_t ModeForReplacement(const std::string& path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+  if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
   mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
@@ -81,7 +119,7 @@ mode_t ModeForReplacement(const std::string& path) {
 
 // The open change's version of the file, or nullptr when the disk has it.
 const StagedFile* Staged(const std::string& name) {
-  return FileChangeOpen() ? StagedVersion(WritePath(name)) : nullptr;
+  return FileChangeOpen() ? StagedVersion(WritePath(name, true)) : nullptr;
 }
 
 }  // namespace
@@ -91,7 +129,27 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string WritePath(const std::string& name) { return WriteTarget(ResolveFileName(name)); }
+std::string WritePath(const std::string& name, bool quiet) {
+  return WriteTarget(name, ResolveFileName(name), quiet);
+}
+
+std::string AbsolutePath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string absolute = real;
+  free(real);
+  return absolute;
+}
+
+void TrustSysopLink(const std::string& name, const std::string& configured_in) {
+  if (!name.empty()) SysopPaths()[name] = ResolveFileName(configured_in);
+}
+
+bool FolderOpenToOthers(const std::string& folder) {
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0) return false;
+  return !((info.st_mode & S_ISVTX) && info.st_uid == geteuid());
+}
 
 std::string ResolveFileName(const std::string& name) {
   if (name.empty() || PathExists(name)) return name;
@@ -124,7 +182,8 @@ std::string ResolveFileName(const std::string& name) {
 bool FileExists(const std::string& name) {
   if (name.empty()) return false;
   if (const StagedFile* staged = Staged(name)) return staged->present;
-  int fd = open(ResolveFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
+  // A FIFO is not waited for here.
+  int fd = open(ResolveFileName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
     // A directory opens here but is no file to read, as on DOS.
     struct stat info {};
@@ -152,8 +211,43 @@ Bytes ReadWholeFile(const std::string& name) {
   return ReadWholePath(ResolveFileName(name), name);
 }
 
+Bytes ReadSysopFile(const std::string& name) { return ReadFrom(ResolveFileName(name), name, 0); }
+
+FileStart ReadFileStart(const std::string& name, size_t limit, Bytes* contents) {
+  contents->clear();
+  int fd = open(ResolveFileName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileStart::Missing : FileStart::NotAFile;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return FileStart::NotAFile;
+  }
+  contents->resize(limit);
+  size_t done = 0;
+  while (done < limit) {
+    ssize_t n = read(fd, contents->data() + done, limit - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      close(fd);
+      FatalFileError(name, "read", err);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+  contents->resize(done);
+  return FileStart::Read;
+}
+
 Bytes ReadWholePath(const std::string& path, const std::string& name) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return ReadFrom(path, name, O_NOFOLLOW);
+}
+
+namespace {
+
+Bytes ReadFrom(const std::string& path, const std::string& name, int link_flag) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | link_flag);
   if (fd < 0) FatalFileError(name, "open", errno);
   Bytes contents;
   uint8_t block[65536];
@@ -171,6 +265,8 @@ Bytes ReadWholePath(const std::string& path, const std::string& name) {
   close(fd);
   return contents;
 }
+
+}  // namespace
 
 void WriteWholeFile(const std::string& name, const Bytes& contents) {
   if (FileChangeOpen()) {
@@ -200,7 +296,7 @@ FileFailure WriteTemporary(const std::string& path, const Bytes& contents, std::
 }
 
 int SyncFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno;
   int err = fdatasync(fd) == 0 ? 0 : errno;
   if (close(fd) != 0 && err == 0) err = errno;
@@ -242,7 +338,7 @@ void AppendToFile(const std::string& name, const Bytes& contents) {
 }
 
 void AppendToPath(const std::string& path, const Bytes& contents, const std::string& name) {
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) FatalFileError(name, "open", errno);
   WriteAll(fd, contents, name, "append to");
   if (close(fd) != 0) FatalFileError(name, "append to", errno);

@@ -1,5 +1,6 @@
 #include "platform/program_exit.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,9 +65,14 @@ void ExitProgram(int code) {
   std::exit(code);
 }
 
+std::string FileErrorReason(int errno_value) {
+  if (errno_value == ELOOP) return "it is a symbolic link, and the game opens no file through one";
+  return std::strerror(errno_value);
+}
+
 std::string FileErrorText(const std::string& file_name, const std::string& operation,
                           int errno_value) {
-  return "File error: cannot " + operation + " \"" + file_name + "\": " + std::strerror(errno_value);
+  return "File error: cannot " + operation + " \"" + file_name + "\": " + FileErrorReason(errno_value);
 }
 
 void FatalFileError(const std::string& file_name, const std::string& operation, int errno_value) {

@@ -39,8 +39,12 @@ inline constexpr int kUnattendedFailureExitCode = 5;
 void BeginUnattendedRun(const std::string& what);
 [[noreturn]] void EndUnattendedRun(int code);
 
-// "File error: cannot <operation> "<file>": <the system's reason>", the
-// report of a failed file operation.
+// The system's reason for errno_value; a symbolic link where the game's
+// files refuse one (ELOOP) is said in plain words.
+std::string FileErrorReason(int errno_value);
+
+// "File error: cannot <operation> "<file>": <the reason>", the report of a
+// failed file operation.
 std::string FileErrorText(const std::string& file_name, const std::string& operation,
                           int errno_value);
 
