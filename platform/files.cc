@@ -357,7 +357,7 @@ void RenameFile(const std::string& from, const std::string& to) {
 
 void RemoveFileIfPresent(const std::string& name) {
   if (FileChangeOpen()) {
-    StageRemoval(WritePath(name));
+    StageRemoval(WritePath(name, true));
     return;
   }
   if (unlink(ResolveFileName(name).c_str()) != 0 && errno != ENOENT) {
