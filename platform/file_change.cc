@@ -25,6 +25,7 @@ struct OpenChange {
 };
 
 OpenChange change;
+bool committing_unkept = false;  // in CommitFileChange, before the commit point
 
 void ForgetTemporary(const StagedFile& staged) {
   if (!staged.temporary.empty()) unlink(staged.temporary.c_str());
@@ -190,12 +191,15 @@ void BeginFileChange(const std::string& journal) {
 
 bool FileChangeOpen() { return change.open; }
 
+bool FileChangeUnkept() { return change.open || committing_unkept; }
+
 void DropFileChange() { RemoveUncommitted(); }
 
 void CommitFileChange() {
   OpenChange committing = std::move(change);
   change = OpenChange{};  // from here on the files are read from the disk
   if (!committing.open || committing.files.empty()) return;
+  committing_unkept = true;
   Journal journal = SyncStagedFiles(committing);
   std::string temporary;
   FileFailure failure = WriteTemporary(committing.journal, EncodeJournal(journal), &temporary);
@@ -207,7 +211,9 @@ void CommitFileChange() {
     for (const auto& entry : committing.files) ForgetTemporary(entry.second);
     FatalFileError(committing.journal, failure.operation, failure.errno_value);
   }
-  // Committed: the journal is in place. Made durable, then carried out.
+  // Committed: the journal is in place (the next program completes it).
+  // Made durable, then carried out.
+  committing_unkept = false;
   SyncOrFail(committing.journal);
   ApplyJournal(journal, committing.journal);
 }

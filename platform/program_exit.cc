@@ -6,9 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file_change.h"
+
 namespace {
 
 LocalConsoleLink local_console;
+void (*caller_report)(bool last_action_kept) = nullptr;
 
 std::vector<std::function<void()>>& CleanupSteps() {
   static std::vector<std::function<void()>> steps;
@@ -75,7 +78,15 @@ std::string FileErrorText(const std::string& file_name, const std::string& opera
   return "File error: cannot " + operation + " \"" + file_name + "\": " + FileErrorReason(errno_value);
 }
 
+void LinkCallerFileErrorReport(void (*tell)(bool last_action_kept)) { caller_report = tell; }
+
 void FatalFileError(const std::string& file_name, const std::string& operation, int errno_value) {
+  // Once only: telling the caller must not end in a file error of its own.
+  static bool reporting = false;
+  if (!reporting && caller_report != nullptr) {
+    reporting = true;
+    caller_report(!FileChangeUnkept());
+  }
   WriteLocalReport(FileErrorText(file_name, operation, errno_value));
   ExitProgram(kFileErrorExitCode);
 }
