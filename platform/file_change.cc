@@ -149,9 +149,13 @@ void ApplyJournal(const Journal& journal, const std::string& journal_path) {
 
 // The journal of the change: every temporary synced, with its folder (so
 // that its name survives too); on a failure the temporaries are removed.
+// The journal's own folder too, though it is synced again after the
+// journal's rename: until then a power cut may keep that rename and lose the
+// names of temporaries made before it, and the journal would name files that
+// are not there.
 Journal SyncStagedFiles(const OpenChange& committing) {
   Journal journal;
-  std::set<std::string> folders{FolderOf(committing.journal)};
+  std::set<std::string> folders;
   for (const auto& [path, staged] : committing.files) {
     if (!staged.present) {
       journal.removals.push_back(path);

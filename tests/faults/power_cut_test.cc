@@ -1,0 +1,195 @@
+// The power goes at every point of a game day (dailyexec on the largest
+// game) and of a launch (a known player's call): the run is recorded system
+// call by system call (sync_recorder.cc), and for each cut the game
+// directory is rebuilt as the disk may hold it then (power_cut.h: data only
+// as far as its last sync, entries only once their folder was synced, and
+// the worst of what was not). The next program, which completes a change a
+// journal holds, must then find the game as before the run or as after it.
+//
+// Unlike a kill, a power cut loses what the page cache held: these tests
+// see a sync that is missing or comes too late. `make test` tries a sample
+// of the cuts, `make faults` (KORVANE_FAULTS=full) every one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/faults/power_cut.h"
+#include "tests/programs/gameplay_fixture.h"
+#include "tests/programs/largest_game.h"
+
+namespace {
+
+bool FullRun() {
+  const char* mode = std::getenv("KORVANE_FAULTS");
+  return mode != nullptr && std::string(mode) == "full";
+}
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// The run's records; `run` starts the program with the environment given.
+std::vector<SyncRecord> Recorded(const ScratchDirectory& game,
+                                 const std::function<void(const Environment&)>& run) {
+  ScratchDirectory logs;
+  const std::string log = logs.PathOf("calls.log");
+  run({{"LD_PRELOAD", KORVANE_SYNC_RECORDER}, {"KORVANE_RECORD_DIR", game.path}, {"KORVANE_RECORD_LOG", log}});
+  std::vector<SyncRecord> records;
+  EXPECT_TRUE(DecodeSyncLog(ReadFileText(log), &records)) << "the log ends inside a record";
+  return records;
+}
+
+size_t HashOf(const FolderFiles& files) {
+  size_t hash = 0;
+  for (const auto& [name, bytes] : files) {
+    hash = hash * 1000003 ^ std::hash<std::string>{}(name);
+    hash = hash * 1000003 ^ std::hash<std::string>{}(bytes);
+  }
+  return hash;
+}
+
+// The cuts to try: every one in a full run, else about `sample` of them
+// spread over the run, the last always.
+std::vector<size_t> Cuts(size_t steps, size_t sample) {
+  std::vector<size_t> cuts;
+  const size_t step = FullRun() || steps + 1 <= sample ? 1 : (steps + 1) / sample;
+  for (size_t cut = 0; cut <= steps; cut += step) cuts.push_back(cut);
+  if (cuts.back() != steps) cuts.push_back(steps);
+  return cuts;
+}
+
+struct Tally {
+  const char* what;
+  size_t steps = 0;
+  size_t cuts = 0;
+  size_t states = 0;  // distinct folders rebuilt
+  size_t equal = 0;   // the next program found the game as before or after
+  std::map<std::string, size_t> seen{};  // what the states were, by kind
+};
+
+void Print(const Tally& t) {
+  std::string kinds;
+  for (const auto& [kind, count] : t.seen) kinds += (kinds.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+  std::printf("[power cut] %s: %zu recorded steps, %zu cuts tried, %zu states rebuilt (%s);"
+              " equal to before or after once the next program ran: %zu of %zu\n",
+              t.what, t.steps, t.cuts, t.states, kinds.c_str(), t.equal, t.states);
+  std::fflush(stdout);
+}
+
+// What `check` makes of a state: the kind of state it was, or empty when
+// the game is not whole once the next program ran (`why` says how).
+using Check = std::function<std::string(const FolderFiles&, std::string* why)>;
+
+// Every state of every cut, once: rebuilt in the game directory, then
+// checked.
+void TryEveryCut(const ScratchDirectory& game, const PowerCutModel& model, size_t sample, Tally& tally,
+                 const Check& check) {
+  tally.steps = model.Steps();
+  std::set<size_t> seen;
+  int reported = 0;
+  for (size_t cut : Cuts(model.Steps(), sample)) {
+    ++tally.cuts;
+    for (const FolderFiles& state : model.StatesAt(cut)) {
+      if (!seen.insert(HashOf(state)).second) continue;
+      ++tally.states;
+      RestoreFiles(game, state);
+      std::string why;
+      const std::string kind = check(state, &why);
+      if (!kind.empty()) {
+        ++tally.equal;
+        ++tally.seen[kind];
+      } else if (++reported <= 5) {
+        std::string names;
+        for (const auto& [name, bytes] : state) names += " " + name + "(" + std::to_string(bytes.size()) + ")";
+        ADD_FAILURE() << tally.what << ", cut after step " << cut << " of " << model.Steps() << ": " << why
+                      << "\n  the state rebuilt:" << names;
+      }
+    }
+  }
+  Print(tally);
+  EXPECT_EQ(tally.equal, tally.states);
+}
+
+std::string Differences(const DirectoryFiles& now, const DirectoryFiles& wanted) {
+  std::string text;
+  for (const auto& [name, bytes] : wanted) {
+    auto found = now.find(name);
+    if (found == now.end()) {
+      text += " missing " + name;
+    } else if (found->second != bytes) {
+      text += " differs " + name;
+    }
+  }
+  for (const auto& [name, bytes] : now) {
+    if (!wanted.contains(name)) text += " extra " + name;
+  }
+  return text;
+}
+
+ProgramRun Dailyexec(const ScratchDirectory& dir, const Environment& extra = {}) {
+  RunRequest request;
+  request.environment = {{"KORVANE_SEED", "424242"}};
+  request.environment.insert(request.environment.end(), extra.begin(), extra.end());
+  request.timeout_seconds = 60;
+  return RunProgram(ProgramPath("dailyexec"), dir.path, request);
+}
+
+TEST(PowerCut, AGameDayIsAsBeforeOrAsAfterWhereverThePowerGoes) {
+  ScratchDirectory dir;
+  ASSERT_EQ(CreateLargestGame(dir).exit_code, 0);
+  const DirectoryFiles due = FilesOf(dir);
+  const std::vector<SyncRecord> records =
+      Recorded(dir, [&](const Environment& recorder) { EXPECT_EQ(Dailyexec(dir, recorder).exit_code, 0); });
+  const DirectoryFiles after = FilesOf(dir);
+  ASSERT_TRUE(after.at("korvadat.txt").starts_with("2\r\n"));
+  const PowerCutModel model(due, records);
+  ASSERT_GT(model.Steps(), 0u);
+
+  Tally tally{"a game day"};
+  TryEveryCut(dir, model, 12, tally, [&](const FolderFiles& state, std::string* why) -> std::string {
+    const std::string kind = state.contains("korvane.jnl") ? "a journal to complete"
+                             : state.contains("korvadat.txt") && state.at("korvadat.txt") == due.at("korvadat.txt")
+                                 ? "the day not begun"
+                                 : "the day done";
+    // From before, the next run does the day; from after, nothing is due.
+    const ProgramRun next = Dailyexec(dir);
+    const DirectoryFiles now = FilesOf(dir);
+    *why = "next run exit " + std::to_string(next.exit_code) + "," + Differences(now, after);
+    return next.exit_code == 0 && now == after ? kind : "";
+  });
+}
+
+TEST(PowerCut, ALaunchIsKeptWholeOrNotAtAllWhereverThePowerGoes) {
+  GameplayGame game;
+  game.Write();
+  const DirectoryFiles before = FilesOf(game.dir);
+  const std::vector<SyncRecord> records = Recorded(game.dir, [&](const Environment& recorder) {
+    RunRequest request;
+    request.steps = KnownPlayerCall({{"Main command", "l;aa;ab;25\r"}});
+    request.environment = recorder;
+    request.timeout_seconds = 20;
+    EXPECT_EQ(RunProgram(ProgramPath("gameplay"), game.dir.path, request).exit_code, 0);
+  });
+  const DirectoryFiles after = FilesOf(game.dir);
+  ASSERT_EQ(game.SavedOrders().size(), 1u);
+  const PowerCutModel model(before, records);
+
+  Tally tally{"a launch"};
+  TryEveryCut(game.dir, model, 12, tally, [&](const FolderFiles& state, std::string* why) -> std::string {
+    const std::string journal = state.contains("korvane.jnl") ? " from a journal" : "";
+    // The game day is not due: dailyexec only takes the game over, and
+    // completes a change left committed.
+    const ProgramRun next = Dailyexec(game.dir);
+    const DirectoryFiles now = FilesOf(game.dir);
+    *why = "next run exit " + std::to_string(next.exit_code) + ", against before:" +
+           Differences(now, before) + "; against after:" + Differences(now, after);
+    if (next.exit_code != 0) return "";
+    return now == before ? "as before" + journal : now == after ? "as after" + journal : "";
+  });
+}
+
+}  // namespace
