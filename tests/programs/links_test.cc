@@ -92,7 +92,13 @@ TEST(Links, NoProgramWritesThroughALinkInTheGameDirectory) {
       // A launch appends to the orders.
       {"gameplay", "korvao.dat", Outcome::Stops},
       {"gameplay", "korvane.lck", Outcome::Stops},
+      {"gameplay", "korvae.dat", Outcome::Stops},
+      {"gameplay", "korvar.dat", Outcome::Stops},
+      // A new game writes every file whole.
       {"gameinit", "korvae.dat", Outcome::Replaced},
+      {"gameinit", "korvaps.dat", Outcome::Replaced},
+      {"gameinit", "korvar.dnw", Outcome::Replaced},
+      {"gameinit", "korvam.dat", Outcome::Replaced},
       {"gameinit", "korvadat.txt", Outcome::Replaced},
       {"sysedit", "kvmap.txt", Outcome::Replaced},
   };
