@@ -2,12 +2,12 @@
 // a new calendar date it advances the game by one day. With --nightly it is
 // run unattended (cron, a BBS event), without a caller or user-information
 // file, and its exit code tells the scheduler what happened.
-#include "dailyexec/maintenance_run.h"
+#include "maintenance/maintenance_run.h"
 #include "door/command_line.h"
 #include "door/door_session.h"
 #include "door/utility_menu.h"
 #include "messages/message_system.h"
-#include "model/caller_start.h"
+#include "model_door/program_start.h"
 #include "platform/program_exit.h"
 
 namespace {
@@ -28,7 +28,8 @@ int main(int argc, char* argv[]) {
   // during the run, so that choice cannot change later.
   Session.CallerMayLeave = true;
   if (nightly) BeginUnattendedRun("dailyexec --nightly");
-  StartCallerProgram(argc, argv, {.WithoutCaller = nightly});
+  StartProgram(argc, argv,
+               {.GameDay = EarlyGameDayRead::BeforeDoorSettings, .ServesCaller = true, .WithoutCaller = nightly});
   const MaintenanceOutcome outcome = RunDailyMaintenance();
   if (nightly) {
     EndUnattendedRun(outcome == MaintenanceOutcome::DayProcessed ? kDayProcessedExitCode : kNotDueExitCode);

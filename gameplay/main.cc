@@ -1,7 +1,7 @@
 // gameplay: the player's program. The BBS starts it for a caller of the game;
 // it greets him, lets a newcomer preview the game and join it, and runs the
 // main menu until he quits.
-#include "dailyexec/maintenance_first.h"
+#include "maintenance/maintenance_first.h"
 #include "door/command_line.h"
 #include "door/door_session.h"
 #include "door/door_settings.h"
@@ -19,7 +19,7 @@
 #include "messages/mail_processing.h"
 #include "messages/message_lines.h"
 #include "messages/message_system.h"
-#include "model/caller_start.h"
+#include "model_door/program_start.h"
 #include "model/data_base.h"
 #include "model/game_parameters.h"
 #include "platform/files.h"
@@ -100,11 +100,12 @@ int main(int argc, char* argv[]) {
   StartDoorFramework({StartUtilityMenu, StartMessageSystem});
   // The game directory is held before the data bases are read, and a caller
   // who finds it busy is told so: the line to him opens first.
-  StartCallerProgram(argc, argv,
-                     {.GameDayAfterParameters = true,
-                      .AfterSnoopSetting = TellSnoopIsOff,
-                      .LoadSortedLists = true,
-                      .NeedsCallerName = true});
+  StartProgram(argc, argv,
+               {.GameDay = EarlyGameDayRead::AfterParameters,
+                .ServesCaller = true,
+                .AfterSnoopSetting = TellSnoopIsOff,
+                .LoadSortedLists = true,
+                .NeedsCallerName = true});
   // The one-command door: the day's maintenance in this process, under the
   // same lock and on the same raw line, before the session.
   if (maintenance_first) RunMaintenanceFirst();

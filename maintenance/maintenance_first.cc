@@ -1,8 +1,8 @@
-#include "dailyexec/maintenance_first.h"
+#include "maintenance/maintenance_first.h"
 
-#include "dailyexec/maintenance_run.h"
+#include "maintenance/maintenance_run.h"
 #include "door/door_session.h"
-#include "model/game_day.h"
+#include "model_door/game_day.h"
 #include "rules/victory.h"
 
 void RunMaintenanceFirst() {

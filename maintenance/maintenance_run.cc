@@ -1,4 +1,4 @@
-#include "dailyexec/maintenance_run.h"
+#include "maintenance/maintenance_run.h"
 
 #include <utility>
 
@@ -8,12 +8,12 @@
 #include "messages/message_file.h"
 #include "model/data_base.h"
 #include "model/game_change.h"
-#include "model/game_day.h"
+#include "model_door/game_day.h"
 #include "model/game_parameters.h"
 #include "model/orders_file.h"
 #include "model/results_file.h"
 #include "model/sorted_lists.h"
-#include "model/standings.h"
+#include "model_door/standings.h"
 #include "platform/clock_text.h"
 #include "platform/text_file.h"
 #include "rules/arrival.h"
