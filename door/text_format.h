@@ -29,13 +29,3 @@ std::string TrimLeading(std::string_view text);
 std::string PrintableText(std::string_view text);
 // One character as PrintableText shows it.
 inline char PrintableCharacter(char c) { return c < 32 || c > 126 ? ' ' : c; }
-// The control codes (0 to 31 and 127) as blanks, the PC's letters above 127
-// kept: for a name from a file that reaches a terminal. (Inline: the record
-// decoding uses it without the rest of the door.)
-inline std::string WithoutControlCodes(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  }
-  return shown;
-}

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "door/text_format.h"
 #include "model/coding.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "door/door_settings.h"
 #include "door/text_format.h"
+#include "model/coding.h"
 #include "model/drop_files.h"
 #include "platform/console.h"
 #include "platform/files.h"
