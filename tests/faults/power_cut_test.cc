@@ -11,6 +11,7 @@
 // of the cuts, `make faults` (KORVANE_FAULTS=full) every one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -136,6 +137,46 @@ ProgramRun Dailyexec(const ScratchDirectory& dir, const Environment& extra = {})
   request.environment.insert(request.environment.end(), extra.begin(), extra.end());
   request.timeout_seconds = 60;
   return RunProgram(ProgramPath("dailyexec"), dir.path, request);
+}
+
+SyncRecord Step(RecordKind kind, const std::string& name, uint64_t inode, const std::string& bytes = "",
+                const std::string& to = "") {
+  SyncRecord r;
+  r.kind = kind;
+  r.name = name;
+  r.to = to;
+  r.inode = inode;
+  r.bytes = bytes;
+  return r;
+}
+
+// The model itself, on the classic replacement of a file: written under a
+// temporary name, renamed over the old one.
+TEST(PowerCutModel, OnlyWhatWasSyncedIsSure) {
+  const FolderFiles before{{"a", "old"}};
+  std::vector<SyncRecord> run = {Step(RecordKind::Initial, "a", 1), Step(RecordKind::Create, "a.tmp", 2),
+                                 Step(RecordKind::Write, "", 2, "new!"),
+                                 Step(RecordKind::Rename, "a.tmp", 2, "", "a")};
+  auto has = [](const std::vector<FolderFiles>& states, const FolderFiles& state) {
+    return std::find(states.begin(), states.end(), state) != states.end();
+  };
+  // Nothing synced: the rename may have reached the disk without the data.
+  const std::vector<FolderFiles> unsynced = PowerCutModel(before, run).StatesAt(3);
+  EXPECT_TRUE(has(unsynced, {{"a", ""}}));
+  EXPECT_TRUE(has(unsynced, {{"a", "old"}}));
+  EXPECT_TRUE(has(unsynced, {{"a", "new!"}}));
+  EXPECT_TRUE(has(PowerCutModel(before, run).StatesAt(2), {{"a", "old"}, {"a.tmp", "ne"}}));  // torn
+
+  // The data synced before the rename, the folder after it: one state.
+  run.insert(run.begin() + 3, Step(RecordKind::Sync, "", 2));
+  run.push_back(Step(RecordKind::FolderSync, "", 0));
+  const PowerCutModel synced(before, run);
+  EXPECT_EQ(synced.StatesAt(synced.Steps()), (std::vector<FolderFiles>{{{"a", "new!"}}}));
+  // Before the folder's sync the rename may or may not be there, but the
+  // file under either name is whole.
+  for (const FolderFiles& state : synced.StatesAt(synced.Steps() - 1)) {
+    EXPECT_TRUE(state == FolderFiles({{"a", "new!"}}) || state.at("a") == "old") << state.begin()->second;
+  }
 }
 
 TEST(PowerCut, AGameDayIsAsBeforeOrAsAfterWhereverThePowerGoes) {
