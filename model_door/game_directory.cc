@@ -11,7 +11,6 @@
 #include "model/game_parameters.h"
 #include "platform/console.h"
 #include "platform/end_signals.h"
-#include "platform/files.h"
 #include "platform/game_lock.h"
 #include "platform/program_exit.h"
 #include "serial/comm_driver.h"
@@ -36,14 +35,8 @@ void Tell(const char* const (&lines)[N], bool caller_connected) {
 // Held: a change that a program ended part-way had committed is completed
 // before anything is read.
 void TakeOver() {
-  if (FolderOpenToOthers(".")) {
-    ConsoleWriteLine("Warning: others than its owner may write to the game directory \"" +
-                     AbsolutePath(".") + "\": they can change the game.");
-  }
   std::vector<std::string> bulletins = {Settings.RankBulletinName};
   if (!IsBlankText(Parameters.RankOverride)) bulletins.push_back(Parameters.RankOverride.substr(0, 66));
-  // The bulletin's place is the sysop's: a link he set up there is his.
-  for (const std::string& bulletin : bulletins) TrustSysopLink(bulletin, Settings.ParameterFileName);
   RecoverGameChange(bulletins);
 }
 
