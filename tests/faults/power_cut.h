@@ -6,7 +6,9 @@
 // or not. At a cut after any number of the run's steps, StatesAt gives the
 // worst of those cases: of the writes not synced none, all, and all with the
 // last one torn (only its first half on the disk); of the entries not synced
-// none, all, each alone and all but each one.
+// none, all, each alone and all but each one. KillStateAt gives what a kill
+// at the cut leaves, for comparison: a power cut may lose more than a kill,
+// but must never leave what no kill could.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,17 @@ class PowerCutModel {
 
   // Steps of the run that change the folder or sync it.
   size_t Steps() const { return steps_.size(); }
+
+  // The folder as a kill after the first `cut` steps leaves it: everything
+  // done so far is there (the page cache keeps it).
+  FolderFiles KillStateAt(size_t cut) const {
+    Pass pass = PassTo(cut);
+    FolderFiles state;
+    for (const auto& [name, node] : Names(pass, std::vector<bool>(pass.entries.size(), true))) {
+      if (!pass.nodes[node].folder) state[name] = Contents(pass, node, cut, DataCase::All);
+    }
+    return state;
+  }
 
   // Every folder a cut after the first `cut` steps may leave, without
   // repeats.

@@ -68,45 +68,70 @@ struct Tally {
   size_t steps = 0;
   size_t cuts = 0;
   size_t states = 0;  // distinct folders rebuilt
-  size_t equal = 0;   // the next program found the game as before or after
-  std::map<std::string, size_t> seen{};  // what the states were, by kind
+  size_t equal = 0;   // the next program found the game as a kill could leave it
+  std::map<std::string, size_t> found{};  // how, by kind
 };
 
 void Print(const Tally& t) {
   std::string kinds;
-  for (const auto& [kind, count] : t.seen) kinds += (kinds.empty() ? "" : ", ") + kind + " " + std::to_string(count);
-  std::printf("[power cut] %s: %zu recorded steps, %zu cuts tried, %zu states rebuilt (%s);"
-              " equal to before or after once the next program ran: %zu of %zu\n",
-              t.what, t.steps, t.cuts, t.states, kinds.c_str(), t.equal, t.states);
+  for (const auto& [kind, count] : t.found) kinds += (kinds.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+  std::printf("[power cut] %s: %zu recorded steps, %zu cuts tried, %zu states rebuilt;"
+              " once the next program ran, %zu of %zu as before or as after a change (%s)\n",
+              t.what, t.steps, t.cuts, t.states, t.equal, t.states, kinds.c_str());
   std::fflush(stdout);
 }
 
-// What `check` makes of a state: the kind of state it was, or empty when
-// the game is not whole once the next program ran (`why` says how).
-using Check = std::function<std::string(const FolderFiles&, std::string* why)>;
+// What the next program made of the folder rebuilt in the game directory:
+// whether it ran, the game's files then, and how to count the outcome (it
+// found the change not made, made, or to be completed, say).
+struct NextRun {
+  bool ran = false;
+  DirectoryFiles files;
+  std::string kind;
+};
+using NextProgram = std::function<NextRun()>;
 
-// Every state of every cut, once: rebuilt in the game directory, then
-// checked.
+// Every state of every cut, once: rebuilt in the game directory, then the
+// next program runs. The game must then be as it is after a kill at the
+// same cut or before it, and the next program: a power cut may lose what
+// was not synced, but never leave a change half made. (A run that makes one
+// change, such as a game day, has two such games only: before and after.)
 void TryEveryCut(const ScratchDirectory& game, const PowerCutModel& model, size_t sample, Tally& tally,
-                 const Check& check) {
+                 const NextProgram& next) {
   tally.steps = model.Steps();
+  // What kills leave, cut by cut, and the games they come to.
+  std::vector<size_t> kill_games;
+  std::map<size_t, size_t> recovered;  // a kill's folder, the game it comes to
+  for (size_t cut = 0; cut <= model.Steps(); ++cut) {
+    const FolderFiles killed = model.KillStateAt(cut);
+    auto [known, fresh] = recovered.emplace(HashOf(killed), 0);
+    if (fresh) {
+      RestoreFiles(game, killed);
+      const NextRun run = next();
+      EXPECT_TRUE(run.ran) << tally.what << ": killed after step " << cut;
+      known->second = HashOf(run.files);
+    }
+    kill_games.push_back(known->second);
+  }
   std::set<size_t> seen;
   int reported = 0;
   for (size_t cut : Cuts(model.Steps(), sample)) {
     ++tally.cuts;
+    const std::set<size_t> whole(kill_games.begin(), kill_games.begin() + static_cast<long>(cut) + 1);
     for (const FolderFiles& state : model.StatesAt(cut)) {
       if (!seen.insert(HashOf(state)).second) continue;
       ++tally.states;
       RestoreFiles(game, state);
-      std::string why;
-      const std::string kind = check(state, &why);
-      if (!kind.empty()) {
+      const NextRun run = next();
+      if (run.ran && whole.contains(HashOf(run.files))) {
         ++tally.equal;
-        ++tally.seen[kind];
+        ++tally.found[run.kind];
       } else if (++reported <= 5) {
         std::string names;
         for (const auto& [name, bytes] : state) names += " " + name + "(" + std::to_string(bytes.size()) + ")";
-        ADD_FAILURE() << tally.what << ", cut after step " << cut << " of " << model.Steps() << ": " << why
+        ADD_FAILURE() << tally.what << ", cut after step " << cut << " of " << model.Steps() << ": "
+                      << (run.ran ? "the game is as no kill leaves it (" : "the next program failed (") << run.kind
+                      << ")"
                       << "\n  the state rebuilt:" << names;
       }
     }
@@ -191,16 +216,16 @@ TEST(PowerCut, AGameDayIsAsBeforeOrAsAfterWhereverThePowerGoes) {
   ASSERT_GT(model.Steps(), 0u);
 
   Tally tally{"a game day"};
-  TryEveryCut(dir, model, 12, tally, [&](const FolderFiles& state, std::string* why) -> std::string {
-    const std::string kind = state.contains("korvane.jnl") ? "a journal to complete"
-                             : state.contains("korvadat.txt") && state.at("korvadat.txt") == due.at("korvadat.txt")
-                                 ? "the day not begun"
-                                 : "the day done";
+  TryEveryCut(dir, model, 12, tally, [&] {
     // From before, the next run does the day; from after, nothing is due.
     const ProgramRun next = Dailyexec(dir);
     const DirectoryFiles now = FilesOf(dir);
-    *why = "next run exit " + std::to_string(next.exit_code) + "," + Differences(now, after);
-    return next.exit_code == 0 && now == after ? kind : "";
+    const bool day_done = next.out.find("You are NOT the first person on today") != std::string::npos;
+    const std::string kind = now != after ? "against after:" + Differences(now, after)
+                             : day_done   ? "found as after"
+                                          : "found as before, the day done then";
+    // One change: whatever the cut, the game ends as after the day.
+    return NextRun{next.exit_code == 0 && now == after, now, kind};
   });
 }
 
@@ -220,16 +245,16 @@ TEST(PowerCut, ALaunchIsKeptWholeOrNotAtAllWhereverThePowerGoes) {
   const PowerCutModel model(before, records);
 
   Tally tally{"a launch"};
-  TryEveryCut(game.dir, model, 12, tally, [&](const FolderFiles& state, std::string* why) -> std::string {
-    const std::string journal = state.contains("korvane.jnl") ? " from a journal" : "";
+  TryEveryCut(game.dir, model, 12, tally, [&] {
     // The game day is not due: dailyexec only takes the game over, and
     // completes a change left committed.
     const ProgramRun next = Dailyexec(game.dir);
     const DirectoryFiles now = FilesOf(game.dir);
-    *why = "next run exit " + std::to_string(next.exit_code) + ", against before:" +
-           Differences(now, before) + "; against after:" + Differences(now, after);
-    if (next.exit_code != 0) return "";
-    return now == before ? "as before" + journal : now == after ? "as after" + journal : "";
+    const std::string kind = now == before  ? "as before"
+                             : now == after ? "as after"
+                                            : "as after one of the call's earlier changes; against after:" +
+                                                  Differences(now, after);
+    return NextRun{next.exit_code == 0, now, kind};
   });
 }
 
