@@ -88,6 +88,7 @@ struct NextRun {
   bool ran = false;
   DirectoryFiles files;
   std::string kind;
+  std::string detail;  // how the game differs from after the run
 };
 using NextProgram = std::function<NextRun()>;
 
@@ -130,8 +131,8 @@ void TryEveryCut(const ScratchDirectory& game, const PowerCutModel& model, size_
         std::string names;
         for (const auto& [name, bytes] : state) names += " " + name + "(" + std::to_string(bytes.size()) + ")";
         ADD_FAILURE() << tally.what << ", cut after step " << cut << " of " << model.Steps() << ": "
-                      << (run.ran ? "the game is as no kill leaves it (" : "the next program failed (") << run.kind
-                      << ")"
+                      << (run.ran ? "the game is as no kill leaves it (" : "the next program failed (")
+                      << run.detail << ")"
                       << "\n  the state rebuilt:" << names;
       }
     }
@@ -221,11 +222,10 @@ TEST(PowerCut, AGameDayIsAsBeforeOrAsAfterWhereverThePowerGoes) {
     const ProgramRun next = Dailyexec(dir);
     const DirectoryFiles now = FilesOf(dir);
     const bool day_done = next.out.find("You are NOT the first person on today") != std::string::npos;
-    const std::string kind = now != after ? "against after:" + Differences(now, after)
-                             : day_done   ? "found as after"
-                                          : "found as before, the day done then";
+    const std::string kind = day_done ? "found as after" : "found as before, the day done then";
     // One change: whatever the cut, the game ends as after the day.
-    return NextRun{next.exit_code == 0 && now == after, now, kind};
+    return NextRun{next.exit_code == 0 && now == after, now, kind,
+                   "exit " + std::to_string(next.exit_code) + "," + Differences(now, after)};
   });
 }
 
@@ -252,9 +252,9 @@ TEST(PowerCut, ALaunchIsKeptWholeOrNotAtAllWhereverThePowerGoes) {
     const DirectoryFiles now = FilesOf(game.dir);
     const std::string kind = now == before  ? "as before"
                              : now == after ? "as after"
-                                            : "as after one of the call's earlier changes; against after:" +
-                                                  Differences(now, after);
-    return NextRun{next.exit_code == 0, now, kind};
+                                            : "as after an earlier change of the call";
+    return NextRun{next.exit_code == 0, now, kind,
+                   "exit " + std::to_string(next.exit_code) + ", against after:" + Differences(now, after)};
   });
 }
 
