@@ -5,13 +5,16 @@
 // once that folder was synced; what was not synced may have reached the disk
 // or not. At a cut after any number of the run's steps, StatesAt gives the
 // worst of those cases: of the writes not synced none, all, and all with the
-// last one torn (only its first half on the disk); of the entries not synced
-// none, all, each alone and all but each one. KillStateAt gives what a kill
+// last one torn (only its first half on the disk), and each file's alone or
+// all but each file's; of the entries not synced none, all, each alone and
+// all but each one. KillStateAt gives what a kill
 // at the cut leaves, for comparison: a power cut may lose more than a kill,
 // but must never leave what no kill could.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -70,18 +73,44 @@ class PowerCutModel {
       choices.insert(alone);
       choices.insert(all_but);
     }
+    // The files whose writes are not all synced: each may keep them or not,
+    // whatever the others do (tried with every entry or none reached).
+    std::vector<int> pending;
+    for (int id = 0; id < static_cast<int>(pass.nodes.size()); ++id) {
+      for (size_t step : pass.nodes[id].writes) {
+        if (static_cast<long>(step) > pass.nodes[id].synced_at) {
+          pending.push_back(id);
+          break;
+        }
+      }
+    }
     std::set<FolderFiles> states;
+    std::map<std::pair<int, DataCase>, std::string> contents;  // each file's, once per case
+    auto add = [&](const std::map<std::string, int>& names, const std::function<DataCase(int)>& data) {
+      FolderFiles state;
+      for (const auto& [name, node] : names) {
+        if (pass.nodes[node].folder) continue;
+        const std::pair<int, DataCase> key{node, data(node)};
+        auto found = contents.find(key);
+        if (found == contents.end()) found = contents.emplace(key, Contents(pass, node, cut, key.second)).first;
+        state[name] = found->second;
+      }
+      states.insert(std::move(state));
+    };
+    const bool torn = cut > 0 && steps_[cut - 1].kind == RecordKind::Write;
     for (const std::vector<bool>& chosen : choices) {
       std::vector<bool> applied(pass.entries.size(), true);
       for (size_t k = 0; k < n; ++k) applied[unsynced[k]] = chosen[k];
       const std::map<std::string, int> names = Names(pass, applied);
       for (DataCase data : {DataCase::SyncedOnly, DataCase::All, DataCase::LastTorn}) {
-        if (data == DataCase::LastTorn && !(cut > 0 && steps_[cut - 1].kind == RecordKind::Write)) continue;
-        FolderFiles state;
-        for (const auto& [name, node] : names) {
-          if (!pass.nodes[node].folder) state[name] = Contents(pass, node, cut, data);
-        }
-        states.insert(std::move(state));
+        if (data == DataCase::LastTorn && !torn) continue;
+        add(names, [data](int) { return data; });
+      }
+      const bool every_or_none = std::all_of(chosen.begin(), chosen.end(), [&](bool c) { return c == chosen.front(); });
+      if (!every_or_none || pending.size() < 2) continue;
+      for (int file : pending) {
+        add(names, [file](int node) { return node == file ? DataCase::SyncedOnly : DataCase::All; });
+        add(names, [file](int node) { return node == file ? DataCase::All : DataCase::SyncedOnly; });
       }
     }
     return {states.begin(), states.end()};
