@@ -1,7 +1,10 @@
 // dailyexec: run by the BBS for each caller of the game; on the first call of
 // a new calendar date it advances the game by one day. With --nightly it is
 // run unattended (cron, a BBS event), without a caller or user-information
-// file, and its exit code tells the scheduler what happened.
+// file, and its exit code tells the scheduler what happened. The sysop may
+// ask for more: --free-dead-after DAYS frees at each game day the slots of
+// empires dead that many game days; --new-game-after DAYS starts a new game
+// that many calendar days after the game was won.
 #include "dailyexec/maintenance_run.h"
 #include "door/command_line.h"
 #include "door/door_session.h"
@@ -13,14 +16,18 @@
 namespace {
 
 // Exit codes of a nightly run; any other code: it could not be run.
-constexpr int kDayProcessedExitCode = 0;
+constexpr int kDayProcessedExitCode = 0;  // a day processed, or a new game started
 constexpr int kNotDueExitCode = 3;  // processed already today, or the game is won
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   bool nightly = false;
-  argc = ReadDoorCommandLine(argc, argv, {{"nightly", &nightly}});
+  MaintenanceOptions options;
+  argc = ReadDoorCommandLine(argc, argv,
+                             {{"nightly", &nightly},
+                              {.Name = "free-dead-after", .Given = nullptr, .Number = &options.FreeDeadAfter},
+                              {.Name = "new-game-after", .Given = nullptr, .Number = &options.NewGameAfter}});
   StartDoorFramework({StartUtilityMenu, StartMessageSystem});
   // The run needs nothing from the caller: one who hangs up must not leave
   // the game half-advanced, so the run completes without him. The sysop
@@ -29,9 +36,10 @@ int main(int argc, char* argv[]) {
   Session.CallerMayLeave = true;
   if (nightly) BeginUnattendedRun("dailyexec --nightly");
   StartCallerProgram(argc, argv, {.WithoutCaller = nightly});
-  const MaintenanceOutcome outcome = RunDailyMaintenance();
+  const MaintenanceOutcome outcome = RunDailyMaintenance(options);
   if (nightly) {
-    EndUnattendedRun(outcome == MaintenanceOutcome::DayProcessed ? kDayProcessedExitCode : kNotDueExitCode);
+    const bool done = outcome == MaintenanceOutcome::DayProcessed || outcome == MaintenanceOutcome::NewGame;
+    EndUnattendedRun(done ? kDayProcessedExitCode : kNotDueExitCode);
   }
   EndProgramNormally();
 }

@@ -18,10 +18,13 @@
 #include <initializer_list>
 #include <string_view>
 
-// A flag only one program takes, such as dailyexec's --nightly.
+// A flag only one program takes, such as dailyexec's --nightly; with Number
+// set, an option that takes a whole number from 0 to 32767 (Given, when not
+// null, is set as well).
 struct ProgramFlag {
   std::string_view Name;  // without the leading "--"
   bool* Given;
+  int* Number = nullptr;
 };
 
 // Takes the door's options, the program's flags and the connection options

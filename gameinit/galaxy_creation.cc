@@ -2,6 +2,7 @@
 
 #include "door/door_settings.h"
 #include "model/data_base.h"
+#include "model/events_file.h"
 #include "model/file_names.h"
 #include "model/planet_id.h"
 #include "model/sorted_lists.h"
@@ -80,6 +81,8 @@ void CreateGalaxy() {
         &Settings.RankBulletinName}) {
     CreateEmptyFile(*name);
   }
+  // What the days of a former game did to its empires is no news in this one.
+  RemoveFileIfPresent(kEventsFileName);
   WriteWholeFile(FileNames.PlanetFileName, {});
   PlacePlanets();
   SavePlanets();

@@ -46,6 +46,14 @@ bool MaintenanceDue() {
   return ReadTextLine(file) != DateText();
 }
 
+int DaysSinceGameDayDate() {
+  TextReader file = OpenTextReader(kGameDayFileName);
+  ReadTextLine(file);
+  CalendarDate date{};
+  if (!ParseDateText(ReadTextLine(file), &date)) return -1;
+  return static_cast<int>(DayNumberOf(Today()) - DayNumberOf(date));
+}
+
 int16_t AdvanceGameDay() {
   int16_t day = ReadGameDay();
   if (day == INT16_MAX) FatalFileError(kGameDayFileName, "advance the day number of", ERANGE);
