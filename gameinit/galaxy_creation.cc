@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "web/history_file.h"
 
 namespace {
 
@@ -81,7 +82,9 @@ void CreateGalaxy() {
         &Settings.RankBulletinName}) {
     CreateEmptyFile(*name);
   }
-  // What the days of a former game did to its empires is no news in this one.
+  // A new game's race starts afresh, and what the days of a former game did
+  // to its empires is no news in this one.
+  RemoveFileIfPresent(kHistoryFileName);
   RemoveFileIfPresent(kEventsFileName);
   WriteWholeFile(FileNames.PlanetFileName, {});
   PlacePlanets();

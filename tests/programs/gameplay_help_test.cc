@@ -61,7 +61,7 @@ TEST(GameplayHelp, TheSysopsOwnFilesReplaceTheBuiltInTexts) {
 // With the largest figures a game allows in braces, every line of the three
 // built-in texts stays within 79 columns.
 TEST(GameplayHelp, TheBuiltInTextsFitTheScreen) {
-  for (const char* text : {"model/KVRULES.TXT", "door/KVCOLOR.TXT", "messages/MailHelp.Txt"}) {
+  for (const char* text : {"model_door/KVRULES.TXT", "door/KVCOLOR.TXT", "messages/MailHelp.Txt"}) {
     std::istringstream lines(ReadFileText(std::string(KORVANE_SOURCE_DIR) + "/" + text));
     for (std::string line; std::getline(lines, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -26,7 +26,7 @@ TEST(MakeDemoTest, SetsUpALocalGameAndKeepsItWhenRunAgain) {
   EXPECT_EQ(ReadFileText(dir.PathOf("demo/KVCRED.TXT")),
             ReadFileText(std::string(KORVANE_SOURCE_DIR) + "/gameplay/KVCRED.TXT"));
   EXPECT_EQ(ReadFileText(dir.PathOf("demo/userinfo.txt")), "Demo Player\r\n38400\r\n1\r\n3600\r\n");
-  for (const char* text : {"messages/MsgHelp.Txt", "model/KVRULES.TXT", "door/KVCOLOR.TXT",
+  for (const char* text : {"messages/MsgHelp.Txt", "model_door/KVRULES.TXT", "door/KVCOLOR.TXT",
                            "messages/MailHelp.Txt"}) {
     const std::string name = std::string(text).substr(std::string(text).find('/') + 1);
     EXPECT_EQ(ReadFileText(dir.PathOf("demo/" + name)),

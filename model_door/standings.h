@@ -31,3 +31,12 @@ std::vector<int> StandingsPlaces(char order, const ShipsByEmpire& day_start_ship
 // output to a file is never interrupted. The ships shown are the game day's
 // (DayStartShips of the orders file).
 void ShowStandings(char order, bool to_file, TextWriter& file);
+
+// What the table shows, for other renderings of it (the web page): the
+// order's name in the title ("ID", "Owned Planets", "Productivity", "Ships at
+// Day Start"), the empires in play in the order's places, and an empire's
+// marker ('*' dead, '$' winner, ' ' otherwise). StandingsEmpires is
+// StandingsPlaces with the orders file's DayStartShips.
+const char* StandingsOrderName(char order);
+std::vector<int> StandingsEmpires(char order);
+char StandingsMarker(int empire);

@@ -1,4 +1,4 @@
-#include "model/game_day.h"
+#include "model_door/game_day.h"
 
 #include <cerrno>
 #include <string>
@@ -40,17 +40,17 @@ int16_t ReadGameDay() {
   return GameDay;
 }
 
-bool MaintenanceDue() {
+std::string ReadGameDayDate() {
   TextReader file = OpenTextReader(kGameDayFileName);
   ReadTextLine(file);
-  return ReadTextLine(file) != DateText();
+  return ReadTextLine(file);
 }
 
+bool MaintenanceDue() { return ReadGameDayDate() != DateText(); }
+
 int DaysSinceGameDayDate() {
-  TextReader file = OpenTextReader(kGameDayFileName);
-  ReadTextLine(file);
   CalendarDate date{};
-  if (!ParseDateText(ReadTextLine(file), &date)) return -1;
+  if (!ParseDateText(ReadGameDayDate(), &date)) return -1;
   return static_cast<int>(DayNumberOf(Today()) - DayNumberOf(date));
 }
 

@@ -1,4 +1,4 @@
-#include "dailyexec/maintenance_run.h"
+#include "maintenance/maintenance_run.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,18 +13,19 @@
 #include "model/data_base.h"
 #include "model/events_file.h"
 #include "model/game_change.h"
-#include "model/game_day.h"
+#include "model_door/game_day.h"
 #include "model/game_parameters.h"
 #include "model/orders_file.h"
 #include "model/results_file.h"
 #include "model/sorted_lists.h"
-#include "model/standings.h"
+#include "model_door/standings.h"
 #include "platform/clock_text.h"
 #include "platform/text_file.h"
 #include "rules/arrival.h"
 #include "rules/day_events.h"
 #include "rules/planet_update.h"
 #include "rules/victory.h"
+#include "web/history_file.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ void AdvanceOneDay(const MaintenanceOptions& options) {
   Progress(" Saving Data Bases...");
   SaveEmpires();
   SavePlanets();
+  AppendDayToHistory();
   WriteStandingsBulletin();
   Progress(" Purging deleted messages...");
   PurgeDeletedMessages();

@@ -1,4 +1,4 @@
-#include "model/game_help.h"
+#include "model_door/game_help.h"
 
 #include <cstdint>
 
