@@ -34,10 +34,10 @@ TEST(GameplayHelp, TheUtilityAndColourMenusInstructWithThisGamesFigures) {
   for (const char* line :
        {" How the game of Korvane works\r\n",
         " there. At any other planet it fights them ship against ship: each time the\r\n"
-        " defence wins with a chance of 65 in 100 and the fleet loses a ship,\r\n",
-        " Absence: when you have not called for more than 6 game days, all\r\n"
-        " your planets catch the plague; after more than 9 days they are\r\n",
-        " Winning: the first empire to hold 8 of the 10 planets wins the\r\n",
+        " defence wins with a chance of 65 in 100 and the fleet loses a ship, else\r\n",
+        " Absence: when you have not called for more than 6 game days, all your\r\n"
+        " planets catch the plague; after more than 9 days they are lost and\r\n",
+        " Winning: the first empire to hold 8 of the 10 planets wins the game,\r\n",
         " Colours\r\n", "  13 pink        14 yellow       15 white\r\n"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   }
