@@ -25,7 +25,8 @@ KindSummary Summarise(const std::vector<EmpireEvent>& events, uint8_t kind) {
   for (const EmpireEvent& event : events) {
     if (event.Kind != kind) continue;
     if (!event.Planet.empty()) summary.planets.push_back(event.Planet);
-    summary.count = kind == kPlagueTook ? summary.count + event.Count : std::max<int>(summary.count, event.Count);
+    summary.count =
+        kind == kPlagueTook ? summary.count + event.Count : std::max<int>(summary.count, event.Count);
     summary.day = std::max<int>(summary.day, event.Day);
   }
   std::sort(summary.planets.begin(), summary.planets.end());
@@ -46,12 +47,13 @@ std::vector<std::string> ReportLines(const std::vector<EmpireEvent>& events) {
   if (!left.planets.empty()) lines.push_back("The plague left " + PlanetList(left.planets) + ".");
   const KindSummary absence = Summarise(events, kAbsencePlague);
   if (absence.day > 0) {
-    lines.push_back("You had not called for more than " + Text(Parameters.DaysToPlague) + " game days, so on day " +
-                    Text(absence.day) + " all your planets caught the plague.");
+    lines.push_back("You had not called for more than " + Text(Parameters.DaysToPlague) +
+                    " game days, so on day " + Text(absence.day) + " all your planets caught the plague.");
   }
   const KindSummary took = Summarise(events, kPlagueTook);
   if (took.count > 0) {
-    lines.push_back("The plague took " + CountText(took.count, "ship") + " on " + PlanetList(took.planets) + ".");
+    lines.push_back("The plague took " + CountText(took.count, "ship") + " on " + PlanetList(took.planets) +
+                    ".");
   }
   const KindSummary lost = Summarise(events, kAbsenceLost);
   if (!lost.planets.empty()) {

@@ -44,7 +44,9 @@ void NotePlanet(const PlanetRecord& before, const PlanetRecord& after, std::vect
   }
   if (before.Plagued && !after.Plagued) Note(events, o, kPlagueLeft, before.Id, 0);
   const int produced = SaturatedSum(before.Ships, before.Production);
-  if (after.Plagued && produced > after.Ships) Note(events, o, kPlagueTook, before.Id, produced - after.Ships);
+  if (after.Plagued && produced > after.Ships) {
+    Note(events, o, kPlagueTook, before.Id, produced - after.Ships);
+  }
 }
 
 bool HasEvent(const std::vector<EmpireEvent>& events, int e, uint8_t kind) {
@@ -58,10 +60,13 @@ void NoteDeaths(const DayWatch& watch, std::vector<EmpireEvent>& events) {
     if (!EmpireInPlay(e)) continue;
     if (watch.owned_before[e] > 0 && empire.PlanetsOwned == 0) Note(events, e, kLastPlanetLost, "", 0);
     if (!empire.Dead) {
-      std::erase_if(events, [e](const EmpireEvent& event) { return event.Empire == e && event.Kind == kEmpireDied; });
+      std::erase_if(events, [e](const EmpireEvent& event) {
+        return event.Empire == e && event.Kind == kEmpireDied;
+      });
     } else if (!HasEvent(events, e, kEmpireDied)) {
       const int16_t day = empire.DayDied > empire.DayJoined ? empire.DayDied : GameDay;
-      events.push_back({.Empire = static_cast<int16_t>(e), .Day = day, .Kind = kEmpireDied, .Planet = "", .Count = 0});
+      events.push_back(
+          {.Empire = static_cast<int16_t>(e), .Day = day, .Kind = kEmpireDied, .Planet = "", .Count = 0});
     }
   }
 }

@@ -191,7 +191,12 @@ TEST(GameplayViews, ViewAroundACornerPlanetAsksTheWidthOnceAndKeepsIt) {
 TEST(GameplayViews, TheHelpsTypedAheadExampleWithoutAChosenViewSize) {
   GameplayGame game;
   game.Write();
-  ProgramRun run = game.Play(KnownPlayerCall({{"Main command", "L:aa;ab;30;t;ad;ae;v;ah\r"}}));
+  // The quit waits for the view's last row: a key typed while it is drawn would end it.
+  std::vector<InputStep> steps = KnownPlayerLogIn();
+  steps.push_back({"Main command", "L:aa;ab;30;t;ad;ae;v;ah\r"});
+  steps.push_back({" 15 \r\n     5  6", "q\r"});
+  steps.push_back({"Quit", "y\r"});
+  ProgramRun run = game.Play(steps);
   const std::string typed = "L:aa;ab;30;t;ad;ae;v;ah";
   std::vector<std::string> lines = LinesFrom(run.out, Command(typed));
   lines.resize(std::min<size_t>(lines.size(), 24));
