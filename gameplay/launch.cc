@@ -13,6 +13,7 @@
 #include "model/orders_file.h"
 #include "model/planet_id.h"
 #include "model_door/planet_prompts.h"
+#include "rules/victory.h"
 
 namespace {
 
@@ -41,6 +42,13 @@ int16_t TravelTime(const PlanetId& from, const PlanetId& to) {
 
 void LaunchShips() {
   PrintLine("");
+  // The maintenance run processes no day once the game is won, so a fleet
+  // launched now would never arrive.
+  if (FindWinner() > 0) {
+    PrintError("The game is over, it has been won: no more fleets can be launched.");
+    Session.StackedInput.clear();
+    return;
+  }
   EmpireRecord& empire = PlayerEmpire();
   if (empire.ShipsAvailable == 0) {
     PrintError("you have no ships to Launch!");

@@ -12,6 +12,7 @@
 #include "door/terminal_output.h"
 #include "door/text_format.h"
 #include "door/utility_menu.h"
+#include "gameplay/away_report.h"
 #include "gameplay/main_menu.h"
 #include "gameplay/planet_lists.h"
 #include "gameplay/player_session.h"
@@ -83,6 +84,7 @@ void GreetKnownPlayer() {
   Session.ExpertOn = empire.ExpertMode;
   Session.Colours = empire.Colours;
   if (PromptYesNo("Review results", true, DefaultsShown)) ReviewResults();
+  ReportWhileAway();
   if (PromptYesNo("Review messages", true, DefaultsShown)) ReviewMessages();
 }
 
