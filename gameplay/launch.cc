@@ -14,6 +14,7 @@
 #include "model/orders_file.h"
 #include "model/planet_id.h"
 #include "model_door/planet_prompts.h"
+#include "rules/victory.h"
 
 namespace {
 
@@ -30,7 +31,12 @@ int16_t AskQuantity(const PlanetRecord& from) {
   }
 }
 
-enum class LaunchRefusal { None, NotYours, TooFewShips };
+void RefuseAfterTheWin() {
+  PrintError("The game is over, it has been won: no more fleets can be launched.");
+  Session.StackedInput.clear();
+}
+
+enum class LaunchRefusal { None, NotYours, TooFewShips, GameOver };
 
 // The launch as one change, on the planet and the empire as they are now:
 // another node's game day may have taken the planet, or fleets arriving may
@@ -41,7 +47,9 @@ LaunchRefusal RecordLaunch(const PlanetId& from_id, const PlanetId& to_id, int16
   ChangeGame([&] {
     PlanetRecord& from = Planets[PlanetIndex(from_id)];
     EmpireRecord& empire = PlayerEmpire();
-    if (from.Owner != CurrentEmpire) refusal = LaunchRefusal::NotYours;
+    // The game day may have made a winner since the caller answered.
+    if (FindWinner() > 0) refusal = LaunchRefusal::GameOver;
+    else if (from.Owner != CurrentEmpire) refusal = LaunchRefusal::NotYours;
     else if (quantity > from.Ships) refusal = LaunchRefusal::TooFewShips;
     if (refusal != LaunchRefusal::None) return false;
     order.FleetOwner = CurrentEmpire;
@@ -80,6 +88,12 @@ int16_t TravelTime(const PlanetId& from, const PlanetId& to) {
 
 void LaunchShips() {
   PrintLine("");
+  // The maintenance run processes no day once the game is won, so a fleet
+  // launched now would never arrive.
+  if (FindWinner() > 0) {
+    RefuseAfterTheWin();
+    return;
+  }
   if (PlayerEmpire().ShipsAvailable == 0) {
     PrintError("you have no ships to Launch!");
     return;
@@ -101,6 +115,10 @@ void LaunchShips() {
     }
     const LaunchRefusal refusal = RecordLaunch(from_id, to_id, quantity, order);
     if (refusal == LaunchRefusal::None) break;
+    if (refusal == LaunchRefusal::GameOver) {
+      RefuseAfterTheWin();
+      return;
+    }
     if (refusal == LaunchRefusal::NotYours) {
       InputRejected("one of your planets");
       return;

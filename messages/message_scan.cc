@@ -79,12 +79,7 @@ const ScanCommand kScanMenu[] = {
      },
      .Line = "Q - <Q>uit scanning messages"},
     {.Letter = 'V', .Run = ViewMessage, .Line = "V - <V>iew the current message"},
-    {.Letter = 'H',
-     .Run = [](ScanVisit&) {
-       PrintLine("\r\nSorry... no help text here either...\r\n");
-       return MenuNext::Stay;
-     },
-     .Line = "H - Read <H>elp text"},
+    {.Letter = 'H', .Run = ActionCommand<ScanVisit, ShowMailHelp>, .Line = "H - Read <H>elp text"},
     {.Letter = 'U', .Run = UtilityMenuCommand<ScanVisit>, .Line = "U - <U>tility menu"},
     {.Letter = 'X', .Run = ToggleExpertCommand<ScanVisit>, .Line = "X - Toggle e<X>pert mode"},
     {.Letter = 'G', .Run = ToggleAnsiCommand<ScanVisit>, .Line = "G - Toggle ANSI <G>raphics"},

@@ -20,7 +20,8 @@ void AppendOrder(const OrderRecord& order) {
   Bytes record;
   AppendEncoded(record, order);
   // The order goes after the last record, as one small write.
-  if (FileSize(FileNames.OrderFileName) % kRecordSize<OrderRecord> == 0) {
+  if (FileExists(FileNames.OrderFileName) &&
+      FileSize(FileNames.OrderFileName) % kRecordSize<OrderRecord> == 0) {
     AppendToFile(FileNames.OrderFileName, record);
     return;
   }

@@ -116,9 +116,10 @@ void WriteAt(int fd, const uint8_t* data, size_t size, int64_t offset, const std
   }
 }
 
-// One file's part of an entry, written in place.
+// One file's part of an entry, written in place; never through a symbolic
+// link that took the file's place.
 void ApplyFile(const LoggedFile& file) {
-  const int fd = open(file.path.c_str(), O_WRONLY | O_CLOEXEC);
+  const int fd = open(file.path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) Fail(file.path, "open", errno);
   struct stat info {};
   if (fstat(fd, &info) != 0) {
@@ -210,7 +211,7 @@ int64_t Replay(int fd, const LogState& state, int64_t from, const std::string& p
 
 // The log opened for reading and writing; -1 when there is none.
 int OpenLog(const std::string& log, bool create) {
-  const int fd = open(log.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+  const int fd = open(log.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
   if (fd < 0 && !(errno == ENOENT && !create)) Fail(log, "open", errno);
   return fd;
 }

@@ -28,6 +28,7 @@ struct OpenChange {
 };
 
 OpenChange change;
+bool committing_unkept = false;  // in CommitFileChange, before the commit point
 std::string log_at_exit;  // the log this program writes to, checkpointed at its end
 
 // A program that wrote to the log leaves the files synced and the log gone
@@ -230,9 +231,13 @@ void ApplyJournal(const Journal& journal, const std::string& journal_path) {
 
 // The journal of the change: every temporary synced, with its folder (so
 // that its name survives too); on a failure the temporaries are removed.
+// The journal's own folder too, though it is synced again after the
+// journal's rename: until then a power cut may keep that rename and lose the
+// names of temporaries made before it, and the journal would name files that
+// are not there.
 Journal SyncStagedFiles(const OpenChange& committing) {
   Journal journal;
-  std::set<std::string> folders{FolderOf(committing.journal)};
+  std::set<std::string> folders;
   for (const auto& [path, staged] : committing.files) {
     if (!staged.present) {
       journal.removals.push_back(path);
@@ -268,12 +273,14 @@ void BeginFileChange(const std::string& journal, const std::string& log) {
     RegisterCleanup(RemoveUncommitted);
     cleanup_registered = true;
   }
-  const std::string log_path = log.empty() ? "" : WritePath(log);
+  const std::string log_path = log.empty() ? "" : WritePath(log, true);
   if (!log_path.empty()) log_at_exit = log_path;
-  change = OpenChange{true, WritePath(journal), log_path, {}};
+  change = OpenChange{true, WritePath(journal, true), log_path, {}};
 }
 
 bool FileChangeOpen() { return change.open; }
+
+bool FileChangeUnkept() { return change.open || committing_unkept; }
 
 void DropFileChange() { RemoveUncommitted(); }
 
@@ -281,6 +288,7 @@ void CommitFileChange() {
   OpenChange committing = std::move(change);
   change = OpenChange{};  // from here on the files are read from the disk
   if (!committing.open || committing.files.empty()) return;
+  committing_unkept = true;
   if (AllPatched(committing)) {
     // A file written with the bytes it holds is no part of the change; a
     // change of nothing but such files writes nothing at all.
@@ -292,6 +300,7 @@ void CommitFileChange() {
       if (!unchanged) files.push_back({path, staged.keep, std::move(staged.patches)});
     }
     if (!files.empty()) CommitToLog(committing.log, files);
+    committing_unkept = false;
     return;
   }
   if (!committing.log.empty()) CheckpointLog(committing.log);
@@ -309,7 +318,9 @@ void CommitFileChange() {
     for (const auto& entry : committing.files) ForgetTemporary(entry.second);
     FatalFileError(committing.journal, failure.operation, failure.errno_value);
   }
-  // Committed: the journal is in place. Made durable, then carried out.
+  // Committed: the journal is in place (the next program completes it).
+  // Made durable, then carried out.
+  committing_unkept = false;
   SyncOrFail(committing.journal);
   ApplyJournal(journal, committing.journal);
 }
@@ -317,8 +328,16 @@ void CommitFileChange() {
 namespace {
 
 bool CompleteJournal(const std::string& journal_name) {
-  const std::string path = WritePath(journal_name);
-  if (access(path.c_str(), F_OK) != 0) return false;
+  const std::string path = WritePath(journal_name, true);
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return false;
+  if (S_ISLNK(info.st_mode)) {
+    // The game renames a journal it wrote into place, never a link: this one
+    // names no change of the game's to finish.
+    WriteLocalReport("\"" + path + "\" is a symbolic link, not a journal of the game's: removed.");
+    if (unlink(path.c_str()) != 0) FatalFileError(path, "remove", errno);
+    return false;
+  }
   Journal journal;
   if (!DecodeJournal(ReadWholePath(path, path), &journal)) {
     // Never committed whole (a journal is renamed into place complete), so
@@ -337,7 +356,7 @@ bool CompleteFileChange(const std::string& journal_name, const std::string& log,
   // holds nothing older than the journal's files.
   const bool finished = CompleteJournal(journal_name);
   if (log.empty()) return finished;
-  const std::string log_path = WritePath(log);
+  const std::string log_path = WritePath(log, true);
   ReplayLog(log_path, after_crash);
   if (after_crash) CheckpointLog(log_path);
   return finished;
@@ -371,7 +390,7 @@ void RemoveTemporaries(const std::string& folder, const std::string& base) {
 }  // namespace
 
 void RemoveTemporariesOf(const std::string& file) {
-  const std::string path = WritePath(file);
+  const std::string path = WritePath(file, true);
   const size_t slash = path.rfind('/');
   RemoveTemporaries(FolderOf(path), slash == std::string::npos ? path : path.substr(slash + 1));
 }
