@@ -292,12 +292,23 @@ void AfterRemoval(const RemovalWatch& watch, bool folder_removed) {
   }
 }
 
-// errno as the real call left it, whatever the recording did.
-struct KeepErrno {
-  int saved = 0;
-  void Take() { saved = errno; }
-  ~KeepErrno() { errno = saved; }
-};
+// The result of a real call, once `after` has recorded what it did; errno
+// stays as the real call left it, whatever the recording did.
+template <typename Result, typename After>
+Result Recorded(Result result, After after) {
+  const int saved = errno;
+  after(result);
+  errno = saved;
+  return result;
+}
+
+// The same for a call that returns 0 when done: a failed one changed nothing.
+template <typename After>
+int RecordedIfDone(int result, After after) {
+  return Recorded(result, [&](int) {
+    if (result == 0) after();
+  });
+}
 
 mode_t ModeArgument(int flags, va_list arguments) {
   return (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
@@ -314,11 +325,7 @@ int open(const char* path, int flags, ...) {
   const mode_t mode = ModeArgument(flags, arguments);
   va_end(arguments);
   const OpenWatch watch = BeforeOpen(AT_FDCWD, path, flags);
-  KeepErrno keep;
-  int fd = real(path, flags, mode);
-  keep.Take();
-  AfterOpen(fd, watch);
-  return fd;
+  return Recorded(real(path, flags, mode), [&](int fd) { AfterOpen(fd, watch); });
 }
 
 int open64(const char* path, int flags, ...) {
@@ -328,11 +335,7 @@ int open64(const char* path, int flags, ...) {
   const mode_t mode = ModeArgument(flags, arguments);
   va_end(arguments);
   const OpenWatch watch = BeforeOpen(AT_FDCWD, path, flags);
-  KeepErrno keep;
-  int fd = real(path, flags, mode);
-  keep.Take();
-  AfterOpen(fd, watch);
-  return fd;
+  return Recorded(real(path, flags, mode), [&](int fd) { AfterOpen(fd, watch); });
 }
 
 int openat(int dir, const char* path, int flags, ...) {
@@ -342,138 +345,94 @@ int openat(int dir, const char* path, int flags, ...) {
   const mode_t mode = ModeArgument(flags, arguments);
   va_end(arguments);
   const OpenWatch watch = BeforeOpen(dir, path, flags);
-  KeepErrno keep;
-  int fd = real(dir, path, flags, mode);
-  keep.Take();
-  AfterOpen(fd, watch);
-  return fd;
+  return Recorded(real(dir, path, flags, mode), [&](int fd) { AfterOpen(fd, watch); });
 }
 
 int creat(const char* path, mode_t mode) {
   static auto real = Real<int (*)(const char*, mode_t)>("creat");
   const OpenWatch watch = BeforeOpen(AT_FDCWD, path, O_CREAT | O_TRUNC);
-  KeepErrno keep;
-  int fd = real(path, mode);
-  keep.Take();
-  AfterOpen(fd, watch);
-  return fd;
+  return Recorded(real(path, mode), [&](int fd) { AfterOpen(fd, watch); });
 }
 
 // The C library opens a temporary file without passing through open().
 int mkstemp(char* pattern) {
   static auto real = Real<int (*)(char*)>("mkstemp");
-  KeepErrno keep;
-  int fd = real(pattern);
-  keep.Take();
-  AfterTemporary(fd, pattern);
-  return fd;
+  return Recorded(real(pattern), [&](int fd) { AfterTemporary(fd, pattern); });
 }
 
 int mkostemp(char* pattern, int flags) {
   static auto real = Real<int (*)(char*, int)>("mkostemp");
-  KeepErrno keep;
-  int fd = real(pattern, flags);
-  keep.Take();
-  AfterTemporary(fd, pattern);
-  return fd;
+  return Recorded(real(pattern, flags), [&](int fd) { AfterTemporary(fd, pattern); });
 }
 
 ssize_t write(int fd, const void* data, size_t size) {
   if (!Recording()) return RealWrite()(fd, data, size);
   const off_t offset = OffsetOf(fd);
-  KeepErrno keep;
-  ssize_t n = RealWrite()(fd, data, size);
-  keep.Take();
-  RecordWrite(fd, offset, static_cast<const char*>(data), n);
-  return n;
+  return Recorded(RealWrite()(fd, data, size), [&](ssize_t n) {
+    RecordWrite(fd, offset, static_cast<const char*>(data), n);
+  });
 }
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
   static auto real = Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-  KeepErrno keep;
-  ssize_t n = real(fd, data, size, offset);
-  keep.Take();
-  RecordWrite(fd, offset, static_cast<const char*>(data), n);
-  return n;
+  return Recorded(real(fd, data, size, offset), [&](ssize_t n) {
+    RecordWrite(fd, offset, static_cast<const char*>(data), n);
+  });
 }
 
 ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
   static auto real = Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
-  KeepErrno keep;
-  ssize_t n = real(fd, data, size, offset);
-  keep.Take();
-  RecordWrite(fd, offset, static_cast<const char*>(data), n);
-  return n;
+  return Recorded(real(fd, data, size, offset), [&](ssize_t n) {
+    RecordWrite(fd, offset, static_cast<const char*>(data), n);
+  });
 }
 
 ssize_t writev(int fd, const struct iovec* parts, int count) {
   static auto real = Real<ssize_t (*)(int, const struct iovec*, int)>("writev");
   const off_t offset = Recording() ? OffsetOf(fd) : 0;
-  KeepErrno keep;
-  ssize_t n = real(fd, parts, count);
-  keep.Take();
-  if (Recording()) RecordWrite(fd, offset, Gathered(parts, count).data(), n);
-  return n;
+  return Recorded(real(fd, parts, count), [&](ssize_t n) {
+    if (Recording()) RecordWrite(fd, offset, Gathered(parts, count).data(), n);
+  });
 }
 
 ssize_t pwritev(int fd, const struct iovec* parts, int count, off_t offset) {
   static auto real = Real<ssize_t (*)(int, const struct iovec*, int, off_t)>("pwritev");
-  KeepErrno keep;
-  ssize_t n = real(fd, parts, count, offset);
-  keep.Take();
-  if (Recording()) RecordWrite(fd, offset, Gathered(parts, count).data(), n);
-  return n;
+  return Recorded(real(fd, parts, count, offset), [&](ssize_t n) {
+    if (Recording()) RecordWrite(fd, offset, Gathered(parts, count).data(), n);
+  });
 }
 
 int ftruncate(int fd, off_t length) {
   static auto real = Real<int (*)(int, off_t)>("ftruncate");
-  KeepErrno keep;
-  int result = real(fd, length);
-  keep.Take();
-  if (result == 0) RecordTruncate(fd, length);
-  return result;
+  return RecordedIfDone(real(fd, length), [&] { RecordTruncate(fd, length); });
 }
 
 int ftruncate64(int fd, off_t length) {
   static auto real = Real<int (*)(int, off_t)>("ftruncate64");
-  KeepErrno keep;
-  int result = real(fd, length);
-  keep.Take();
-  if (result == 0) RecordTruncate(fd, length);
-  return result;
+  return RecordedIfDone(real(fd, length), [&] { RecordTruncate(fd, length); });
 }
 
 int truncate(const char* path, off_t length) {
   static auto real = Real<int (*)(const char*, off_t)>("truncate");
-  KeepErrno keep;
-  int result = real(path, length);
-  keep.Take();
-  std::string name;
-  if (result == 0 && Recording() && NameOf(AT_FDCWD, path, &name)) {
-    struct stat info {};
-    if (stat((Folder() + "/" + name).c_str(), &info) == 0) {
-      Record(RecordKind::Truncate).Number(info.st_ino).Number(static_cast<uint64_t>(length)).Send();
+  return RecordedIfDone(real(path, length), [&] {
+    std::string name;
+    if (Recording() && NameOf(AT_FDCWD, path, &name)) {
+      struct stat info {};
+      if (stat((Folder() + "/" + name).c_str(), &info) == 0) {
+        Record(RecordKind::Truncate).Number(info.st_ino).Number(static_cast<uint64_t>(length)).Send();
+      }
     }
-  }
-  return result;
+  });
 }
 
 int fsync(int fd) {
   static auto real = Real<int (*)(int)>("fsync");
-  KeepErrno keep;
-  int result = real(fd);
-  keep.Take();
-  if (result == 0) RecordSync(fd);
-  return result;
+  return RecordedIfDone(real(fd), [&] { RecordSync(fd); });
 }
 
 int fdatasync(int fd) {
   static auto real = Real<int (*)(int)>("fdatasync");
-  KeepErrno keep;
-  int result = real(fd);
-  keep.Take();
-  if (result == 0) RecordSync(fd);
-  return result;
+  return RecordedIfDone(real(fd), [&] { RecordSync(fd); });
 }
 
 void sync() {
@@ -484,102 +443,66 @@ void sync() {
 
 int syncfs(int fd) {
   static auto real = Real<int (*)(int)>("syncfs");
-  KeepErrno keep;
-  int result = real(fd);
-  keep.Take();
-  if (result == 0 && Recording()) Record(RecordKind::SyncAll).Send();
-  return result;
+  return RecordedIfDone(real(fd), [&] {
+    if (Recording()) Record(RecordKind::SyncAll).Send();
+  });
 }
 
 int rename(const char* from, const char* to) {
   static auto real = Real<int (*)(const char*, const char*)>("rename");
   const MoveWatch watch = BeforeMove(AT_FDCWD, from, AT_FDCWD, to);
-  KeepErrno keep;
-  int result = real(from, to);
-  keep.Take();
-  if (result == 0) AfterMove(RecordKind::Rename, watch);
-  return result;
+  return RecordedIfDone(real(from, to), [&] { AfterMove(RecordKind::Rename, watch); });
 }
 
 int renameat(int from_dir, const char* from, int to_dir, const char* to) {
   static auto real = Real<int (*)(int, const char*, int, const char*)>("renameat");
   const MoveWatch watch = BeforeMove(from_dir, from, to_dir, to);
-  KeepErrno keep;
-  int result = real(from_dir, from, to_dir, to);
-  keep.Take();
-  if (result == 0) AfterMove(RecordKind::Rename, watch);
-  return result;
+  return RecordedIfDone(real(from_dir, from, to_dir, to), [&] { AfterMove(RecordKind::Rename, watch); });
 }
 
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned int flags) {
   static auto real = Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
   const MoveWatch watch = BeforeMove(from_dir, from, to_dir, to);
-  KeepErrno keep;
-  int result = real(from_dir, from, to_dir, to, flags);
-  keep.Take();
-  if (result == 0) AfterMove(RecordKind::Rename, watch);
-  return result;
+  return RecordedIfDone(real(from_dir, from, to_dir, to, flags), [&] { AfterMove(RecordKind::Rename, watch); });
 }
 
 int link(const char* from, const char* to) {
   static auto real = Real<int (*)(const char*, const char*)>("link");
   const MoveWatch watch = BeforeMove(AT_FDCWD, from, AT_FDCWD, to);
-  KeepErrno keep;
-  int result = real(from, to);
-  keep.Take();
-  if (result == 0) AfterMove(RecordKind::Link, watch);
-  return result;
+  return RecordedIfDone(real(from, to), [&] { AfterMove(RecordKind::Link, watch); });
 }
 
 int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
   static auto real = Real<int (*)(int, const char*, int, const char*, int)>("linkat");
   const MoveWatch watch = BeforeMove(from_dir, from, to_dir, to);
-  KeepErrno keep;
-  int result = real(from_dir, from, to_dir, to, flags);
-  keep.Take();
-  if (result == 0) AfterMove(RecordKind::Link, watch);
-  return result;
+  return RecordedIfDone(real(from_dir, from, to_dir, to, flags), [&] { AfterMove(RecordKind::Link, watch); });
 }
 
 int unlink(const char* path) {
   static auto real = Real<int (*)(const char*)>("unlink");
   const RemovalWatch watch = BeforeRemoval(AT_FDCWD, path);
-  KeepErrno keep;
-  int result = real(path);
-  keep.Take();
-  if (result == 0) AfterRemoval(watch, false);
-  return result;
+  return RecordedIfDone(real(path), [&] { AfterRemoval(watch, false); });
 }
 
 int unlinkat(int dir, const char* path, int flags) {
   static auto real = Real<int (*)(int, const char*, int)>("unlinkat");
   const RemovalWatch watch = BeforeRemoval(dir, path);
-  KeepErrno keep;
-  int result = real(dir, path, flags);
-  keep.Take();
-  if (result == 0) AfterRemoval(watch, (flags & AT_REMOVEDIR) != 0);
-  return result;
+  return RecordedIfDone(real(dir, path, flags), [&] { AfterRemoval(watch, (flags & AT_REMOVEDIR) != 0); });
 }
 
 int rmdir(const char* path) {
   static auto real = Real<int (*)(const char*)>("rmdir");
   const RemovalWatch watch = BeforeRemoval(AT_FDCWD, path);
-  KeepErrno keep;
-  int result = real(path);
-  keep.Take();
-  if (result == 0) AfterRemoval(watch, true);
-  return result;
+  return RecordedIfDone(real(path), [&] { AfterRemoval(watch, true); });
 }
 
 int mkdir(const char* path, mode_t mode) {
   static auto real = Real<int (*)(const char*, mode_t)>("mkdir");
   std::string name;
   const bool watched = Recording() && NameOf(AT_FDCWD, path, &name);
-  KeepErrno keep;
-  int result = real(path, mode);
-  keep.Take();
-  if (result == 0 && watched) Record(RecordKind::MakeFolder).Text(name).Send();
-  return result;
+  return RecordedIfDone(real(path, mode), [&] {
+    if (watched) Record(RecordKind::MakeFolder).Text(name).Send();
+  });
 }
 
 }  // extern "C"
