@@ -68,22 +68,6 @@ int RunDailyexec(const std::string& directory, const Environment& extra = {},
   return WaitFor(StartDailyexec(directory, extra, options));
 }
 
-std::string Differences(const DirectoryFiles& now, const DirectoryFiles& wanted) {
-  std::string text;
-  for (const auto& [name, bytes] : wanted) {
-    auto found = now.find(name);
-    if (found == now.end()) {
-      text += " missing " + name;
-    } else if (found->second != bytes) {
-      text += " differs " + name;
-    }
-  }
-  for (const auto& [name, bytes] : now) {
-    if (!wanted.contains(name)) text += " extra " + name;
-  }
-  return text;
-}
-
 // The largest game with its day due, and what one clean run makes of it.
 struct Reference {
   ScratchDirectory dir;

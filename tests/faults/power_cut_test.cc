@@ -141,22 +141,6 @@ void TryEveryCut(const ScratchDirectory& game, const PowerCutModel& model, size_
   EXPECT_EQ(tally.equal, tally.states);
 }
 
-std::string Differences(const DirectoryFiles& now, const DirectoryFiles& wanted) {
-  std::string text;
-  for (const auto& [name, bytes] : wanted) {
-    auto found = now.find(name);
-    if (found == now.end()) {
-      text += " missing " + name;
-    } else if (found->second != bytes) {
-      text += " differs " + name;
-    }
-  }
-  for (const auto& [name, bytes] : now) {
-    if (!wanted.contains(name)) text += " extra " + name;
-  }
-  return text;
-}
-
 ProgramRun Dailyexec(const ScratchDirectory& dir, const Environment& extra = {}) {
   RunRequest request;
   request.environment = {{"KORVANE_SEED", "424242"}};

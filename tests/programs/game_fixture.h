@@ -67,6 +67,24 @@ inline DirectoryFiles FilesOf(const ScratchDirectory& dir) {
   return files;
 }
 
+// How the files now differ from those wanted, one " missing NAME",
+// " differs NAME" or " extra NAME" each; empty when they are the same.
+inline std::string Differences(const DirectoryFiles& now, const DirectoryFiles& wanted) {
+  std::string text;
+  for (const auto& [name, bytes] : wanted) {
+    auto found = now.find(name);
+    if (found == now.end()) {
+      text += " missing " + name;
+    } else if (found->second != bytes) {
+      text += " differs " + name;
+    }
+  }
+  for (const auto& [name, bytes] : now) {
+    if (!wanted.contains(name)) text += " extra " + name;
+  }
+  return text;
+}
+
 // The directory holds exactly these files again.
 inline void RestoreFiles(const ScratchDirectory& dir, const DirectoryFiles& files) {
   for (const std::string& name : ListDirectory(dir.path)) unlink(dir.PathOf(name).c_str());
