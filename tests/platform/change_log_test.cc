@@ -15,6 +15,7 @@
 
 #include "platform/file_change.h"
 #include "platform/files.h"
+#include "tests/platform/in_scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,33 +25,19 @@ constexpr const char* kLog = "game.wal";
 
 Bytes B(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-class ChangeLogTest : public ::testing::Test {
+class ChangeLogTest : public InScratchFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/korvane-log-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    DropFileChange();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  static void Put(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-  }
+  ChangeLogTest() : InScratchFolder("/tmp/korvane-log-XXXXXX") {}
   static void Append(const std::string& name, const Bytes& bytes) {
     std::ofstream(name, std::ios::binary | std::ios::app)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  static std::string Text(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+  // The files as they are before kLaunch changes them.
+  static void PutTheFilesBeforeTheLaunch() {
+    Put("planets", "aaabbbccc");
+    Put("orders", "o1o1");
+    Put("empires", "e1e1");
   }
-  fs::path dir_, old_;
 };
 
 // A record rewritten in the middle, one appended, and a file cut shorter.
@@ -61,18 +48,14 @@ const std::vector<LoggedFile> kLaunch = {
 };
 
 TEST_F(ChangeLogTest, ACommittedEntryIsInPlaceAndAReplayWritesTheSameAgain) {
-  Put("planets", "aaabbbccc");
-  Put("orders", "o1o1");
-  Put("empires", "e1e1");
+  PutTheFilesBeforeTheLaunch();
   CommitToLog(kLog, kLaunch);
   EXPECT_EQ(Text("planets"), "aaaXYbccc");
   EXPECT_EQ(Text("orders"), "o1o1o2");
   EXPECT_EQ(Text("empires"), "e1");
 
   // After a power cut the writes in place may be lost: the log holds them.
-  Put("planets", "aaabbbccc");
-  Put("orders", "o1o1");
-  Put("empires", "e1e1");
+  PutTheFilesBeforeTheLaunch();
   ReplayLog(kLog, true);
   ReplayLog(kLog, true);  // and any number of times
   EXPECT_EQ(Text("planets"), "aaaXYbccc");
@@ -83,9 +66,7 @@ TEST_F(ChangeLogTest, ACommittedEntryIsInPlaceAndAReplayWritesTheSameAgain) {
 // A program killed between its commit and its writes in place: the next
 // change of any program (a replay from where the writes stopped) completes it.
 TEST_F(ChangeLogTest, AnEntryCommittedButNotWrittenIsWrittenByTheNextReplay) {
-  Put("planets", "aaabbbccc");
-  Put("orders", "o1o1");
-  Put("empires", "e1e1");
+  PutTheFilesBeforeTheLaunch();
   CommitToLog(kLog, {{"planets", 9, {{0, B("Z")}}}});
   Append(kLog, EncodeLogEntry(kLaunch));  // committed, never written in place
   EXPECT_EQ(Text("orders"), "o1o1");
@@ -95,9 +76,7 @@ TEST_F(ChangeLogTest, AnEntryCommittedButNotWrittenIsWrittenByTheNextReplay) {
 }
 
 TEST_F(ChangeLogTest, ATornEntryIsCutOffAndTheNextCommitStillReplays) {
-  Put("planets", "aaabbbccc");
-  Put("orders", "o1o1");
-  Put("empires", "e1e1");
+  PutTheFilesBeforeTheLaunch();
   CommitToLog(kLog, {{"planets", 9, {{0, B("Z")}}}});
   const auto whole = fs::file_size(kLog);
   const Bytes entry = EncodeLogEntry(kLaunch);
@@ -123,9 +102,7 @@ TEST_F(ChangeLogTest, ATornEntryIsCutOffAndTheNextCommitStillReplays) {
 }
 
 TEST_F(ChangeLogTest, TheCheckpointLeavesTheFilesAndNoLog) {
-  Put("planets", "aaabbbccc");
-  Put("orders", "o1o1");
-  Put("empires", "e1e1");
+  PutTheFilesBeforeTheLaunch();
   CommitToLog(kLog, kLaunch);
   EXPECT_TRUE(WroteToLog());
   CheckpointLog(kLog);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tests/platform/in_scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,35 +28,15 @@ std::string JournalOf(const std::vector<std::string>& fields) {
   return text;
 }
 
-class FileChangeTest : public ::testing::Test {
+class FileChangeTest : public InScratchFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/korvane-change-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    DropFileChange();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  static void Put(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-  }
-  static std::string Text(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  FileChangeTest() : InScratchFolder("/tmp/korvane-change-XXXXXX") {}
   static std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir_, old_;
 };
 
 // Inside a change the program sees what it wrote; the disk shows none of it
