@@ -116,10 +116,33 @@ TEST(GameplayBusy, ACallerWhoFindsTheGameBusyIsToldAtOnceAndChangesNothing) {
   EXPECT_EQ(after, before);
 }
 
+// Joe's call with ten minutes left.
+struct TimedCall {
+  CallerLine line{CallerFamily::SocketPassed};
+  GameplayGame game;
+  std::optional<DoorRun> door;
+};
+
 class GameplayCallTime : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!clock_.Usable()) GTEST_SKIP() << clock_.why_not;
+  }
+  // The call begun at noon, past the log-in at the main menu. The clock
+  // jumps ten minutes while the caller sits at a prompt: no inactivity
+  // limit may end the call first.
+  void ReachTheMainMenu(TimedCall& timed) {
+    CallerLine& line = timed.line;
+    line.options.insert(line.options.end(), {"--idle-minutes", "0"});
+    timed.game.Write(line.comm_port, line.comm_routines, "Joe Caller", 600);
+    clock_.Set("12:00:00");
+    timed.door.emplace(Gameplay(), timed.game.dir.path, line, clock_.DoorEnvironment());
+    ASSERT_TRUE(line.DoorStarted());
+    std::vector<CallStep> steps = kLogIn;
+    steps.push_back({std::string(kMainPrompt), "x\r"});
+    steps.push_back({"Main command<", ""});
+    std::string seen = PlayCall(line, steps);
+    ASSERT_NE(seen.find("  < Korvane Main Menu >"), std::string::npos) << seen;
   }
   ScratchDirectory clock_dir_;
   FakeClock clock_{clock_dir_};
@@ -160,57 +183,35 @@ TEST_F(GameplayCallTime, ACallerWithTooLittleTimeIsRefusedWithNothingSaved) {
 }
 
 TEST_F(GameplayCallTime, WhenTheTimeRunsOutBothDataBasesAreSaved) {
-  CallerLine line(CallerFamily::SocketPassed);
-  // The clock jumps ten minutes while the caller sits at a prompt: no
-  // inactivity limit may end the call first.
-  line.options.insert(line.options.end(), {"--idle-minutes", "0"});
-  GameplayGame game;
-  game.Write(line.comm_port, line.comm_routines, "Joe Caller", 600);
-  clock_.Set("12:00:00");
-  DoorRun door(Gameplay(), game.dir.path, line, clock_.DoorEnvironment());
-  ASSERT_TRUE(line.DoorStarted());
-  std::vector<CallStep> steps = kLogIn;
-  steps.push_back({std::string(kMainPrompt), "x\r"});
-  steps.push_back({"Main command<", ""});
-  std::string seen = PlayCall(line, steps);
-  ASSERT_NE(seen.find("  < Korvane Main Menu >"), std::string::npos) << seen;
+  TimedCall timed;
+  ASSERT_NO_FATAL_FAILURE(ReachTheMainMenu(timed));
   clock_.Set("12:10:00");
-  CallScreen call{line};
+  CallScreen call{timed.line};
   call.Type("s\r");
   EXPECT_TRUE(
       call.WaitFor("   *** You ignored the warnings, Time Expired! ***\r\n   .... GoodBye!\r\n"))
       << call.seen;
-  EXPECT_EQ(door.Wait().exit_code, 0);
-  EXPECT_NE(door.LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos);
-  EXPECT_FALSE(game.SavedEmpires()[0].ExpertMode);
-  EXPECT_EQ(game.SavedEmpires()[0].LastDayOn, 5);
+  EXPECT_EQ(timed.door->Wait().exit_code, 0);
+  EXPECT_NE(timed.door->LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos);
+  EXPECT_FALSE(timed.game.SavedEmpires()[0].ExpertMode);
+  EXPECT_EQ(timed.game.SavedEmpires()[0].LastDayOn, 5);
 }
 
 // The time runs out while the caller sits at a prompt and types nothing:
 // the call ends within a few seconds as a time-out does.
 TEST_F(GameplayCallTime, TimeRunningOutWhileAPromptWaitsEndsTheCallSaved) {
-  CallerLine line(CallerFamily::SocketPassed);
-  line.options.insert(line.options.end(), {"--idle-minutes", "0"});
-  GameplayGame game;
-  game.Write(line.comm_port, line.comm_routines, "Joe Caller", 600);
-  clock_.Set("12:00:00");
-  DoorRun door(Gameplay(), game.dir.path, line, clock_.DoorEnvironment());
-  ASSERT_TRUE(line.DoorStarted());
-  std::vector<CallStep> steps = kLogIn;
-  steps.push_back({std::string(kMainPrompt), "x\r"});
-  steps.push_back({"Main command<", ""});
-  std::string seen = PlayCall(line, steps);
-  ASSERT_NE(seen.find("  < Korvane Main Menu >"), std::string::npos) << seen;
+  TimedCall timed;
+  ASSERT_NO_FATAL_FAILURE(ReachTheMainMenu(timed));
   clock_.Set("12:10:00");
   const auto expired = std::chrono::steady_clock::now();
-  CallScreen call{line};
+  CallScreen call{timed.line};
   EXPECT_TRUE(call.WaitFor("\r\n   *** You ignored the warnings, Time Expired! ***\r\n   .... GoodBye!\r\n", 5000))
       << call.seen;
   EXPECT_LT(std::chrono::steady_clock::now() - expired, std::chrono::seconds(4));
-  EXPECT_EQ(door.Wait().exit_code, 0);
-  EXPECT_NE(door.LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos);
-  EXPECT_FALSE(game.SavedEmpires()[0].ExpertMode);
-  EXPECT_EQ(game.SavedEmpires()[0].LastDayOn, 5);
+  EXPECT_EQ(timed.door->Wait().exit_code, 0);
+  EXPECT_NE(timed.door->LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos);
+  EXPECT_FALSE(timed.game.SavedEmpires()[0].ExpertMode);
+  EXPECT_EQ(timed.game.SavedEmpires()[0].LastDayOn, 5);
 }
 
 }  // namespace
