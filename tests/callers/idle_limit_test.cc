@@ -3,6 +3,7 @@
 // time again, and at the limit the call ends with the data bases saved.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/callers/caller_game.h"
@@ -12,10 +13,29 @@
 
 namespace {
 
+// A call of the dialogue door.
+struct IdleCall {
+  CallerLine line{CallerFamily::SocketPassed};
+  std::optional<CallerGame> game;
+  std::optional<DoorRun> door;
+  CallScreen call{line};
+};
+
 class IdleLimit : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!clock_.Usable()) GTEST_SKIP() << clock_.why_not;
+  }
+  // The call begun at noon with --idle-minutes `limit` (none: the default),
+  // at the door's first prompt.
+  void BeginAtNoon(IdleCall& idle, const char* limit) {
+    CallerLine& line = idle.line;
+    if (*limit) line.options.insert(line.options.end(), {"--idle-minutes", limit});
+    idle.game.emplace(line);
+    clock_.Set("12:00:00");
+    idle.door.emplace(DialogueDoorPath(), idle.game->dir.path, line, clock_.DoorEnvironment());
+    ASSERT_TRUE(line.DoorStarted());
+    ASSERT_TRUE(idle.call.WaitFor("Command<-[H],L,Q->?")) << idle.call.seen;
   }
   ScratchDirectory clock_dir_;
   FakeClock clock_{clock_dir_};
@@ -30,14 +50,9 @@ TEST_F(IdleLimit, AWarningAMinuteBeforeThenTheCallEndsSaved) {
       std::snprintf(text, sizeof text, "12:%02d:%02d", minute, second);
       return std::string(text);
     };
-    CallerLine line(CallerFamily::SocketPassed);
-    if (*limit) line.options.insert(line.options.end(), {"--idle-minutes", limit});
-    CallerGame game(line);
-    clock_.Set(at(0));
-    DoorRun door(DialogueDoorPath(), game.dir.path, line, clock_.DoorEnvironment());
-    ASSERT_TRUE(line.DoorStarted());
-    CallScreen call{line};
-    ASSERT_TRUE(call.WaitFor("Command<-[H],L,Q->?")) << call.seen;
+    IdleCall idle;
+    ASSERT_NO_FATAL_FAILURE(BeginAtNoon(idle, limit));
+    CallScreen& call = idle.call;
     call.Type("l\r");
     ASSERT_TRUE(call.WaitFor("Ships[100]>")) << call.seen;
     call.Type("1");  // half an answer, then nothing
@@ -60,22 +75,17 @@ TEST_F(IdleLimit, AWarningAMinuteBeforeThenTheCallEndsSaved) {
     const std::string end = "\r\n   No input for " + std::to_string(minutes) +
                             " minutes, the call is ended.\r\n   .... GoodBye!\r\n";
     ASSERT_TRUE(call.WaitFor(end)) << call.seen;
-    EXPECT_EQ(door.Wait().exit_code, 0);
-    EXPECT_NE(door.LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos);
-    EXPECT_EQ(game.SavedPlanet(1).Ships, 12);
+    EXPECT_EQ(idle.door->Wait().exit_code, 0);
+    EXPECT_NE(idle.door->LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos);
+    EXPECT_EQ(idle.game->SavedPlanet(1).Ships, 12);
   }
 }
 
 // With a limit of one minute the warning comes halfway and says so.
 TEST_F(IdleLimit, AOneMinuteLimitWarnsWithTheSecondsLeft) {
-  CallerLine line(CallerFamily::SocketPassed);
-  line.options.insert(line.options.end(), {"--idle-minutes", "1"});
-  CallerGame game(line);
-  clock_.Set("12:00:00");
-  DoorRun door(DialogueDoorPath(), game.dir.path, line, clock_.DoorEnvironment());
-  ASSERT_TRUE(line.DoorStarted());
-  CallScreen call{line};
-  ASSERT_TRUE(call.WaitFor("Command<-[H],L,Q->?")) << call.seen;
+  IdleCall idle;
+  ASSERT_NO_FATAL_FAILURE(BeginAtNoon(idle, "1"));
+  CallScreen& call = idle.call;
   clock_.Set("12:00:30");
   ASSERT_TRUE(call.WaitFor("\r\n   Are you still there? Without a key the call ends in 30 seconds.\r\n"
                            "Command<-[H],L,Q->?"))
@@ -84,22 +94,17 @@ TEST_F(IdleLimit, AOneMinuteLimitWarnsWithTheSecondsLeft) {
   ASSERT_FALSE(call.WaitFor("GoodBye", 1500)) << "not yet at the limit";
   clock_.Set("12:01:00");
   ASSERT_TRUE(call.WaitFor("\r\n   No input for 1 minute, the call is ended.\r\n   .... GoodBye!\r\n")) << call.seen;
-  EXPECT_EQ(door.Wait().exit_code, 0);
+  EXPECT_EQ(idle.door->Wait().exit_code, 0);
 }
 
 TEST_F(IdleLimit, NoneWithZero) {
-  CallerLine line(CallerFamily::SocketPassed);
-  line.options.insert(line.options.end(), {"--idle-minutes", "0"});
-  CallerGame game(line);
-  clock_.Set("12:00:00");
-  DoorRun door(DialogueDoorPath(), game.dir.path, line, clock_.DoorEnvironment());
-  ASSERT_TRUE(line.DoorStarted());
-  CallScreen call{line};
-  ASSERT_TRUE(call.WaitFor("Command<-[H],L,Q->?")) << call.seen;
+  IdleCall idle;
+  ASSERT_NO_FATAL_FAILURE(BeginAtNoon(idle, "0"));
+  CallScreen& call = idle.call;
   clock_.Set("12:55:00");
   EXPECT_FALSE(call.WaitFor("\r\n", 2500)) << call.seen;
-  line.HangUp();
-  EXPECT_EQ(door.Wait().exit_code, 0);
+  idle.line.HangUp();
+  EXPECT_EQ(idle.door->Wait().exit_code, 0);
 }
 
 }  // namespace
