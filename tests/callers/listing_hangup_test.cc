@@ -57,15 +57,7 @@ const Listing kListings[] = {
 // Joe with enough fleets, results and messages for listings of many pages.
 void FillTheGame(GameplayGame& game) {
   for (int k = 0; k < 120; ++k) {
-    OrderRecord order;
-    order.Sequence = static_cast<int16_t>(k + 1);
-    order.FleetOwner = 1;
-    order.From = "AA";
-    order.To = "AB";
-    order.FleetShips = 1;
-    order.DaysLeft = 2;
-    order.TravelDays = 3;
-    game.orders.push_back(order);
+    game.orders.push_back(FleetOrder(static_cast<int16_t>(k + 1), 1, "AA", "AB", 1, 2, 3));
     ResultRecord result;
     result.Attacker = 1;
     result.Defender = 2;

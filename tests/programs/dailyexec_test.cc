@@ -88,13 +88,7 @@ std::string DescribeChanges(const std::map<std::string, FileState>& before,
 }
 
 EmpireRecord Player(int16_t number, const std::string& name) {
-  EmpireRecord empire;
-  empire.EmpireNumber = number;
-  empire.Name = name;
-  empire.PlayerName = name + " Player";
-  empire.LastDayOn = 1;
-  empire.DayJoined = 1;
-  empire.SlotFree = false;
+  EmpireRecord empire = PlayingEmpire(number, name);
   // Totals and flags as a stale file may hold them: the run recomputes them.
   empire.Dead = true;
   empire.PlanetsOwned = 99;
@@ -105,15 +99,7 @@ EmpireRecord Player(int16_t number, const std::string& name) {
 
 OrderRecord Fleet(int16_t sequence, int16_t owner, const char* from, const char* to, int16_t ships,
                   int16_t days_left) {
-  OrderRecord order;
-  order.Sequence = sequence;
-  order.FleetOwner = owner;
-  order.From = from;
-  order.To = to;
-  order.FleetShips = ships;
-  order.DaysLeft = days_left;
-  order.TravelDays = 5;
-  return order;
+  return FleetOrder(sequence, owner, from, to, ships, days_left, 5);
 }
 
 // One message line as bytes, with every byte no reader looks at set, so a

@@ -109,6 +109,32 @@ void WriteRecords(const std::string& path, const std::vector<Record>& records) {
   WriteFixture(path, std::string(bytes.begin(), bytes.end()));
 }
 
+// An empire in play since day 1, its player named after it.
+inline EmpireRecord PlayingEmpire(int16_t number, const std::string& name) {
+  EmpireRecord empire;
+  empire.EmpireNumber = number;
+  empire.Name = name;
+  empire.PlayerName = name + " Player";
+  empire.LastDayOn = 1;
+  empire.DayJoined = 1;
+  empire.SlotFree = false;
+  return empire;
+}
+
+// A fleet of `owner` in flight from one planet to another.
+inline OrderRecord FleetOrder(int16_t sequence, int16_t owner, const char* from, const char* to, int16_t ships,
+                              int16_t days_left, int16_t travel_days) {
+  OrderRecord order;
+  order.Sequence = sequence;
+  order.FleetOwner = owner;
+  order.From = from;
+  order.To = to;
+  order.FleetShips = ships;
+  order.DaysLeft = days_left;
+  order.TravelDays = travel_days;
+  return order;
+}
+
 // The planet id of planet n (1 AA, 27 BA), whatever the game's size.
 inline std::string PlanetIdOf(int n) {
   return {static_cast<char>('A' + (n - 1) / 26), static_cast<char>('A' + (n - 1) % 26)};

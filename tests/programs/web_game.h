@@ -16,17 +16,6 @@ inline const std::string kAwkwardGameName = "Stars & <Bars> \"BBS\"";
 inline const std::vector<std::pair<int, std::string>> kWebGameEmpires = {
     {1, "Alpha"}, {2, kAwkwardEmpireName}, {4, "Delta"}, {5, "Epsilon Eridani Mining Consortium"}};
 
-inline EmpireRecord WebGamePlayer(int16_t number, const std::string& name) {
-  EmpireRecord empire;
-  empire.EmpireNumber = number;
-  empire.Name = name;
-  empire.PlayerName = name + " Player";
-  empire.LastDayOn = 1;
-  empire.DayJoined = 1;
-  empire.SlotFree = false;
-  return empire;
-}
-
 // The planets' names their owners gave them: never on the page.
 inline const char* const kOwnedPlanetNames[] = {"Alpha Prime", "Alpha Minor", "Beta Home",
                                                "Delta Haven", "Eridani Deep"};
@@ -58,28 +47,13 @@ inline void SetUpWebGame(const ScratchDirectory& dir) {
 
   std::vector<EmpireRecord> empires = ReadRecords<EmpireRecord>(dir.PathOf("korvae.dat"));
   for (const auto& [number, name] : kWebGameEmpires) {
-    empires[number - 1] = WebGamePlayer(static_cast<int16_t>(number), name);
+    empires[number - 1] = PlayingEmpire(static_cast<int16_t>(number), name);
   }
   WriteRecords(dir.PathOf("korvae.dat"), empires);
 
   // Alpha takes the unowned AF on day 3; Delta's fleet flies past the days.
-  OrderRecord take;
-  take.Sequence = 1;
-  take.FleetOwner = 1;
-  take.From = "AA";
-  take.To = "AF";
-  take.FleetShips = 30;
-  take.DaysLeft = 2;
-  take.TravelDays = 2;
-  OrderRecord long_way = take;
-  long_way.Sequence = 2;
-  long_way.FleetOwner = 4;
-  long_way.From = "AD";
-  long_way.To = "AJ";
-  long_way.FleetShips = 10;
-  long_way.DaysLeft = 9;
-  long_way.TravelDays = 9;
-  WriteRecords(dir.PathOf("korvao.dat"), std::vector<OrderRecord>{take, long_way});
+  WriteRecords(dir.PathOf("korvao.dat"), std::vector<OrderRecord>{FleetOrder(1, 1, "AA", "AF", 30, 2, 2),
+                                                                  FleetOrder(2, 4, "AD", "AJ", 10, 9, 9)});
 }
 
 // One game day run by dailyexec the way the BBS runs it, dated from outside:
