@@ -58,16 +58,7 @@ const Listing kListings[] = {
 void FillTheGame(GameplayGame& game) {
   for (int k = 0; k < 120; ++k) {
     game.orders.push_back(FleetOrder(static_cast<int16_t>(k + 1), 1, "AA", "AB", 1, 2, 3));
-    ResultRecord result;
-    result.Attacker = 1;
-    result.Defender = 2;
-    result.Planet = "AH";
-    result.ArrivingShips = 5;
-    result.Outcome = kDefenceHeld;
-    result.DefendingShips = 30;
-    result.ShipsAfter = 25;
-    result.Day = 4;
-    game.results.push_back(result);
+    game.results.push_back(FightResult(1, 2, "AH", kDefenceHeld, 5, 30, 25, 4));
   }
 }
 

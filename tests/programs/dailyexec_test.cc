@@ -181,16 +181,8 @@ class DailyexecTest : public ::testing::Test {
                                                Fleet(3, 1, "AA", "AF", 10, 0),
                                                Fleet(-1, 4, "AJ", "AI", 2, 2),
                                            });
-    ResultRecord earlier;
-    earlier.Attacker = 2;
-    earlier.Defender = -1;
-    earlier.Planet = "AB";
-    earlier.ArrivingShips = 7;
-    earlier.Outcome = kDefenceHeld;
-    earlier.DefendingShips = 30;
-    earlier.ShipsAfter = 25;
-    earlier.Day = 1;
-    WriteRecords(dir.PathOf("korvar.dat"), std::vector<ResultRecord>{earlier});
+    WriteRecords(dir.PathOf("korvar.dat"),
+                 std::vector<ResultRecord>{FightResult(2, -1, "AB", kDefenceHeld, 7, 30, 25, 1)});
 
     WriteFixture(dir.PathOf("korvam.dat"), Messages());
     WriteGameDay(dir, 1, DateFromToday(-1));

@@ -135,6 +135,22 @@ inline OrderRecord FleetOrder(int16_t sequence, int16_t owner, const char* from,
   return order;
 }
 
+// A fleet's arrival as the day reports it: who came to whom, where, how it
+// ended, with how many ships on each side and left after.
+inline ResultRecord FightResult(int16_t attacker, int16_t defender, const char* planet, uint8_t outcome,
+                                int16_t arriving, int16_t defending, int16_t after, int16_t day) {
+  ResultRecord result;
+  result.Attacker = attacker;
+  result.Defender = defender;
+  result.Planet = planet;
+  result.Outcome = outcome;
+  result.ArrivingShips = arriving;
+  result.DefendingShips = defending;
+  result.ShipsAfter = after;
+  result.Day = day;
+  return result;
+}
+
 // The planet id of planet n (1 AA, 27 BA), whatever the game's size.
 inline std::string PlanetIdOf(int n) {
   return {static_cast<char>('A' + (n - 1) / 26), static_cast<char>('A' + (n - 1) % 26)};

@@ -9,20 +9,6 @@
 
 namespace {
 
-ResultRecord Result(int16_t attacker, int16_t defender, const char* planet, uint8_t outcome,
-                    int16_t arriving, int16_t defending, int16_t after, int16_t day) {
-  ResultRecord result;
-  result.Attacker = attacker;
-  result.Defender = defender;
-  result.Planet = planet;
-  result.Outcome = outcome;
-  result.ArrivingShips = arriving;
-  result.DefendingShips = defending;
-  result.ShipsAfter = after;
-  result.Day = day;
-  return result;
-}
-
 class GameplayResults : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,13 +16,13 @@ class GameplayResults : public ::testing::Test {
     game.Own(7, 2, 4, "Lost Moon");  // AG, taken by Rita
     game.Recount();
     game.results = {
-        Result(1, 1, "AB", kReinforced, 5, 0, 12, 3),
-        Result(1, 0, "AC", kAttackerWon, 20, 1, 17, 3),
-        Result(2, 1, "AA", kDefenceHeld, 10, 60, 55, 4),
-        Result(1, 2, "AH", kDefenceHeld, 1, 30, 30, 4),
-        Result(2, 1, "AG", kAttackerWon, 9, 5, 4, 3),
-        Result(-1, 2, "AH", kDefenceHeld, 3, 20, 20, 2),  // deleted by Joe already
-        Result(2, 0, "AD", kAttackerWon, 6, 4, 2, 4),     // Rita's alone
+        FightResult(1, 1, "AB", kReinforced, 5, 0, 12, 3),
+        FightResult(1, 0, "AC", kAttackerWon, 20, 1, 17, 3),
+        FightResult(2, 1, "AA", kDefenceHeld, 10, 60, 55, 4),
+        FightResult(1, 2, "AH", kDefenceHeld, 1, 30, 30, 4),
+        FightResult(2, 1, "AG", kAttackerWon, 9, 5, 4, 3),
+        FightResult(-1, 2, "AH", kDefenceHeld, 3, 20, 20, 2),  // deleted by Joe already
+        FightResult(2, 0, "AD", kAttackerWon, 6, 4, 2, 4),     // Rita's alone
     };
     game.Write();
   }
@@ -128,7 +114,8 @@ TEST(GameplayResultLines, LongPlanetNamesWrapAtAWordWithinTheScreen) {
   game.Own(2, 1, 7, joes.substr(0, 40));
   game.Own(8, 2, 30, ritas);
   game.Recount();
-  game.results = {Result(1, 2, "AH", kDefenceHeld, 10, 30, 28, 4), Result(2, 1, "AB", kAttackerWon, 40, 7, 33, 4)};
+  game.results = {FightResult(1, 2, "AH", kDefenceHeld, 10, 30, 28, 4),
+                  FightResult(2, 1, "AB", kAttackerWon, 40, 7, 33, 4)};
   game.Write();
   ProgramRun run = game.Play({{"View Credits", "\r"},
                               {"Review results", "\r"},
