@@ -1,3 +1,6 @@
+// The empire editor (E): one empire's record shown with its letters, each
+// letter changing one field at once, P for every planet the empire owns and
+// Z for another empire.
 #include <string>
 
 #include "door/door_session.h"

@@ -1,3 +1,6 @@
+// The planet editor (P, and the empire editor's P): one planet's record shown
+// with its letters, each letter changing one field at once, Z for another
+// planet.
 #include <string>
 
 #include "door/door_session.h"
