@@ -19,6 +19,7 @@
 #include "rules/arrival.h"
 #include "rules/planet_update.h"
 #include "rules/victory.h"
+#include "web/history_file.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void AdvanceOneDay() {
   Progress(" Saving Data Bases...");
   SaveEmpires();
   SavePlanets();
+  AppendDayToHistory();
   WriteStandingsBulletin();
   Progress(" Purging deleted messages...");
   PurgeDeletedMessages();

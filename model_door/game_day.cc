@@ -40,11 +40,13 @@ int16_t ReadGameDay() {
   return GameDay;
 }
 
-bool MaintenanceDue() {
+std::string ReadGameDayDate() {
   TextReader file = OpenTextReader(kGameDayFileName);
   ReadTextLine(file);
-  return ReadTextLine(file) != DateText();
+  return ReadTextLine(file);
 }
+
+bool MaintenanceDue() { return ReadGameDayDate() != DateText(); }
 
 int16_t AdvanceGameDay() {
   int16_t day = ReadGameDay();

@@ -24,7 +24,7 @@ void StartCall(const StartSteps& steps) {
   ComputeTimeLimit();
   if (!Settings.LocalMode) {
     OpenCallerPort(Settings.CommRoutines,
-                   {Settings.CommPort, Settings.BaudText, Settings.FlowControl});
+                   {Settings.CommPort, Settings.BaudText, Settings.FlowControl, Settings.IdleMinutes * 60});
   }
   // A caller who leaves before the loads ends the program through the
   // abnormal exit, which writes no data base that was not loaded.

@@ -52,7 +52,7 @@ int main(int argc, char* argv[]) {
   argc = ReadDoorCommandLine(argc, argv, {{"maintenance-first", &maintenance_first}});
   StartDoorFramework({StartUtilityMenu, StartMessageSystem});
   StartProgram(argc, argv, {.GameDay = EarlyGameDayRead::BeforeDoorSettings, .ServesCaller = true});
-  if (maintenance_first) RunMaintenanceFirst();
+  if (maintenance_first) RunMaintenanceFirst({});
   if (Session.NotEnoughTime) {
     PrintLine(" Sorry, not enough time left for a call.");
     EndProgramNormally();
