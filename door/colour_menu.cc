@@ -1,8 +1,10 @@
 #include "door/colour_menu.h"
 
 #include <string>
+#include <string_view>
 
 #include "door/door_session.h"
+#include "door/help_texts.h"
 #include "door/menu.h"
 #include "door/prompts.h"
 #include "door/supervision.h"
@@ -10,7 +12,13 @@
 #include "door/text_format.h"
 #include "door/utility_menu.h"
 
+// KVCOLOR.TXT of the source tree, built in.
+extern const std::string_view kColourHelpText;
+
 namespace {
+
+// The colour menu's instructions, which the sysop may replace.
+constexpr const char* kColourHelpFileName = "KVCOLOR.TXT";
 
 struct ColourRoleEntry {
   char letter;
@@ -70,7 +78,7 @@ const ColourCommand kColourMenu[] = {
     {.Letter = 'E', .Run = RunAndStay(ChangeRoleColour<'E'>), .Line = "E - <E>rror messages color"},
     {.Letter = 'H', .Run = RunAndStay(ChangeRoleColour<'H'>), .Line = "H - <H>ighlight color"},
     {.Letter = 'I',
-     .Run = RunAndStay([] { PrintLine("No instructions here either!"); }),
+     .Run = RunAndStay([] { ShowHelpText(kColourHelpFileName, kColourHelpText); }),
      .Line = "I - <I>nstructions"},
     {.Letter = 'N', .Run = RunAndStay(ChangeRoleColour<'N'>), .Line = "N - <N>ormal color"},
     {.Letter = 'S', .Run = RunAndStay(ChangeRoleColour<'S'>), .Line = "S - <S>pecial items color"},

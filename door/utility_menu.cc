@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "door/help_texts.h"
 #include "door/hooks.h"
 #include "door/terminal_output.h"
 #include "platform/program_exit.h"
@@ -16,7 +17,13 @@ const UtilityCommand kGenericCommands[] = {
     {.Letter = 'A', .Run = RunAndStay(&Hooks.ToggleAnsi), .Line = "A - Toggle <A>nsi graphics"},
     {.Letter = 'C', .Run = RunAndStay(RunColourMenu), .Line = "C - Customize the games <C>olors"},
     {.Letter = 'I',
-     .Run = RunAndStay([] { PrintLine("No instructions!"); }),
+     .Run = RunAndStay([] {
+       if (UtilityMenus.InstructionsFile.empty()) {
+         PrintLine("No instructions!");
+       } else {
+         ShowHelpText(UtilityMenus.InstructionsFile, UtilityMenus.Instructions);
+       }
+     }),
      .Line = "I - <I>nstructions"},
     {.Letter = 'Q', .Run = [](StoredColours&) { return MenuNext::Leave; },
      .Line = "Q - <Q>uit back to the game"},
@@ -62,6 +69,11 @@ void RegisterUtilityEntry(std::string_view text, char letter, void (*routine)())
   const std::string& line = UtilityMenus.EntryLines.emplace_back(text);
   commands.push_back({.Letter = upper, .Run = RunAndStay(routine), .Line = line.c_str()});
   RebuildFromTable();
+}
+
+void SetUtilityInstructions(std::string_view file_name, std::string_view built_in) {
+  UtilityMenus.InstructionsFile = file_name;
+  UtilityMenus.Instructions = built_in;
 }
 
 void RunUtilityMenu(StoredColours& colours) {

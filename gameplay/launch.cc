@@ -13,6 +13,7 @@
 #include "model/planet_id.h"
 #include "model_door/planet_prompts.h"
 #include "rules/travel_time.h"
+#include "rules/victory.h"
 
 namespace {
 
@@ -29,6 +30,13 @@ int16_t AskQuantity(const PlanetRecord& from) {
 
 void LaunchShips() {
   PrintLine("");
+  // The maintenance run processes no day once the game is won, so a fleet
+  // launched now would never arrive.
+  if (FindWinner() > 0) {
+    PrintError("The game is over, it has been won: no more fleets can be launched.");
+    Session.StackedInput.clear();
+    return;
+  }
   EmpireRecord& empire = PlayerEmpire();
   if (empire.ShipsAvailable == 0) {
     PrintError("you have no ships to Launch!");

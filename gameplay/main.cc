@@ -12,6 +12,7 @@
 #include "door/terminal_output.h"
 #include "door/text_format.h"
 #include "door/utility_menu.h"
+#include "gameplay/away_report.h"
 #include "gameplay/main_menu.h"
 #include "gameplay/planet_lists.h"
 #include "gameplay/player_session.h"
@@ -83,6 +84,7 @@ void GreetKnownPlayer() {
   Session.ExpertOn = empire.ExpertMode;
   Session.Colours = empire.Colours;
   if (PromptYesNo("Review results", true, DefaultsShown)) ReviewResults();
+  ReportWhileAway();
   if (PromptYesNo("Review messages", true, DefaultsShown)) ReviewMessages();
 }
 
@@ -117,7 +119,8 @@ int main(int argc, char* argv[]) {
                {.GameDay = EarlyGameDayRead::AfterParameters,
                 .ServesCaller = true,
                 .AfterSnoopSetting = TellSnoopIsOff,
-                .LoadSortedLists = true});
+                .LoadSortedLists = true,
+                .NeedsCallerName = true});
   // The one-command door: the day's maintenance in this process, under the
   // same lock and on the same raw line, before the session.
   if (maintenance_first) RunMaintenanceFirst(web_folder);

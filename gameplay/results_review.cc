@@ -18,6 +18,11 @@ namespace {
 
 std::string Ships(int count) { return CountText(count, "ship"); }
 
+// A long planet or empire name would run a result line past the screen.
+void PrintResultLine(const std::string& text) {
+  for (const std::string& line : WrapAtWords(text)) PrintLine(line);
+}
+
 // The planet a result names; none for an id that names no planet of the game.
 PlanetRecord* ResultPlanet(const ResultRecord& result) {
   if (result.Planet.size() != 2) return nullptr;
@@ -43,23 +48,23 @@ void ShowResult(const ResultRecord& result, PlanetRecord* planet) {
   const bool attacking = result.Attacker == CurrentEmpire;
   const std::string attacker = EmpireName(std::abs(result.Attacker));
   if (result.Outcome == kReinforced) {
-    PrintLine(" Your " + Ships(result.ArrivingShips) + " reinforced " + where +
+    PrintResultLine(" Your " + Ships(result.ArrivingShips) + " reinforced " + where +
               " Now: " + Ships(result.ShipsAfter));
   } else if (attacking) {
-    PrintLine(" Your " + Ships(result.ArrivingShips) + " arrived at " + where + " It had " +
+    PrintResultLine(" Your " + Ships(result.ArrivingShips) + " arrived at " + where + " It had " +
               Ships(result.DefendingShips) + " of ");
     if (result.Outcome == kAttackerWon) {
-      PrintLine(" " + labels.owner + "...  You Won, and landed " + Ships(result.ShipsAfter) + ".");
+      PrintResultLine(" " + labels.owner + "...  You Won, and landed " + Ships(result.ShipsAfter) + ".");
     } else {
-      PrintLine(" " + labels.owner + "...  You lost, and they still have " +
+      PrintResultLine(" " + labels.owner + "...  You lost, and they still have " +
                 Ships(result.ShipsAfter) + " .");
     }
   } else {
-    PrintLine(" " + Ships(result.ArrivingShips) + " of " + attacker + " arrived at ");
+    PrintResultLine(" " + Ships(result.ArrivingShips) + " of " + attacker + " arrived at ");
     if (result.Outcome == kAttackerWon) {
-      PrintLine(" " + where + " You were defeated, and " + Ships(result.ShipsAfter) + " landed.");
+      PrintResultLine(" " + where + " You were defeated, and " + Ships(result.ShipsAfter) + " landed.");
     } else {
-      PrintLine(" " + where + " You were victorious, and  still have " + Ships(result.ShipsAfter) +
+      PrintResultLine(" " + where + " You were victorious, and  still have " + Ships(result.ShipsAfter) +
                 " .");
     }
   }

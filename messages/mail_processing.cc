@@ -1,8 +1,10 @@
 #include "messages/mail_processing.h"
 
 #include <string>
+#include <string_view>
 
 #include "door/door_session.h"
+#include "door/help_texts.h"
 #include "door/hooks.h"
 #include "door/line_input.h"
 #include "door/menu.h"
@@ -11,6 +13,11 @@
 #include "door/text_format.h"
 #include "messages/message_file.h"
 #include "model/game_change.h"
+
+// MailHelp.Txt of the source tree, built in.
+extern const std::string_view kMailHelpText;
+
+void ShowMailHelp() { ShowHelpText("MailHelp.Txt", kMailHelpText); }
 
 namespace {
 
@@ -26,9 +33,7 @@ const MailCommand kMailMenu[] = {
     {.Letter = 'S', .Run = RunAndStay(ScanMessages), .Line = "S - <S>can messages addressed to you"},
     {.Letter = 'L', .Run = RunAndStay(ListMessages),
      .Line = "L - <L>ist all incoming/outgoing messages"},
-    {.Letter = 'H',
-     .Run = RunAndStay([] { PrintLine("\r\nSorry... no help text here yet...\r\n"); }),
-     .Line = "H - Read <H>elp text"},
+    {.Letter = 'H', .Run = RunAndStay(ShowMailHelp), .Line = "H - Read <H>elp text"},
     {.Letter = 'U', .Run = RunAndStay(&Hooks.UtilityMenu), .Line = "U - <U>tility menu"},
     {.Letter = 'X', .Run = RunAndStay(&Hooks.ToggleExpert), .Line = "X - Toggle e<X>pert mode"},
     {.Letter = 'G', .Run = RunAndStay(&Hooks.ToggleAnsi), .Line = "G - Toggle ANSI <G>raphics"},

@@ -37,8 +37,10 @@ void EncodeRecord(uint8_t* at, const EmpireRecord& r) {
 void DecodeRecord(const uint8_t* at, EmpireRecord* r) {
   using namespace empire_layout;
   r->EmpireNumber = DecodeI16(at + kEmpireNumber);
-  r->Name = DecodeString(at + kName, kNameMax);
-  r->PlayerName = DecodeString(at + kPlayerName, kNameMax);
+  // Names reach other callers' terminals: whoever wrote the file, no control
+  // code of it comes along.
+  r->Name = WithoutControlCodes(DecodeString(at + kName, kNameMax));
+  r->PlayerName = WithoutControlCodes(DecodeString(at + kPlayerName, kNameMax));
   r->LastDayOn = DecodeI16(at + kLastDayOn);
   r->DayJoined = DecodeI16(at + kDayJoined);
   r->DayDied = DecodeI16(at + kDayDied);
@@ -76,7 +78,7 @@ void DecodeRecord(const uint8_t* at, PlanetRecord* r) {
   r->Id = DecodeString(at + kId, kIdMax);
   r->X = DecodeI16(at + kX);
   r->Y = DecodeI16(at + kY);
-  r->Name = DecodeString(at + kName, kNameMax);
+  r->Name = WithoutControlCodes(DecodeString(at + kName, kNameMax));
   r->Owner = DecodeI16(at + kOwner);
   r->Production = DecodeI16(at + kProduction);
   r->Ships = DecodeI16(at + kShips);
@@ -196,4 +198,22 @@ void DecodeRecord(const uint8_t* at, MessageRecord* r) {
   r->Deleted = DecodeBool(at + kDeleted);
   r->Text = DecodeString(at + kText, kTextMax);
   std::memcpy(r->Reserved91.data(), at + kReserved91, r->Reserved91.size());
+}
+
+void EncodeRecord(uint8_t* at, const EmpireEvent& r) {
+  using namespace event_layout;
+  EncodeI16(at + kEmpire, r.Empire);
+  EncodeI16(at + kDay, r.Day);
+  at[kKind] = r.Kind;
+  EncodeString(at + kPlanet, r.Planet, planet_layout::kIdMax);
+  EncodeI16(at + kCount, r.Count);
+}
+
+void DecodeRecord(const uint8_t* at, EmpireEvent* r) {
+  using namespace event_layout;
+  r->Empire = DecodeI16(at + kEmpire);
+  r->Day = DecodeI16(at + kDay);
+  r->Kind = at[kKind];
+  r->Planet = DecodeString(at + kPlanet, planet_layout::kIdMax);
+  r->Count = DecodeI16(at + kCount);
 }

@@ -48,6 +48,12 @@ std::string ReadGameDayDate() {
 
 bool MaintenanceDue() { return ReadGameDayDate() != DateText(); }
 
+int DaysSinceGameDayDate() {
+  CalendarDate date{};
+  if (!ParseDateText(ReadGameDayDate(), &date)) return -1;
+  return static_cast<int>(DayNumberOf(Today()) - DayNumberOf(date));
+}
+
 int16_t AdvanceGameDay() {
   int16_t day = ReadGameDay();
   if (day == INT16_MAX) FatalFileError(kGameDayFileName, "advance the day number of", ERANGE);
