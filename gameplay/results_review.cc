@@ -9,7 +9,7 @@
 #include "door/terminal_output.h"
 #include "door/text_format.h"
 #include "model/data_base.h"
-#include "model/game_change.h"
+#include "model_door/game_directory.h"
 #include "model/planet_id.h"
 #include "model_door/planet_prompts.h"
 #include "model/results_file.h"
@@ -70,12 +70,22 @@ void ShowResult(const ResultRecord& result, PlanetRecord* planet) {
   }
 }
 
-// A planet taken from nobody that has never been named gets its name now.
+// A planet taken from nobody that has never been named gets its name now,
+// while it is still the player's: another player may have taken it back the
+// same night, or since the review began.
 void NameConqueredPlanet(const ResultRecord& result, PlanetRecord* planet) {
   if (result.Outcome != kAttackerWon || result.Attacker != CurrentEmpire) return;
-  if (result.Defender != 0 || planet == nullptr || !planet->Unnamed) return;
-  AskName("Planet", planet->Name);
-  planet->Unnamed = false;
+  if (result.Defender != 0 || planet == nullptr) return;
+  RefreshGame();
+  if (planet->Owner != CurrentEmpire || !planet->Unnamed) return;
+  std::string name = planet->Name;
+  AskName("Planet", name);
+  ChangeGame([planet, &name] {
+    if (planet->Owner != CurrentEmpire || !planet->Unnamed) return false;
+    planet->Name = name;
+    planet->Unnamed = false;
+    return SavePlanets();
+  });
 }
 
 // Shows the player's results; false when there were none.
@@ -107,7 +117,8 @@ void ReviewResults() {
     return;
   }
   if (!PromptYesNo("Delete Results?", false, DefaultsShown)) return;
-  BeginGameChange();
-  DeleteSeenResults(CurrentEmpire);
-  CommitGameChange();
+  ChangeGame([] {
+    DeleteSeenResults(CurrentEmpire);
+    return true;
+  });
 }

@@ -12,8 +12,8 @@
 #include "messages/message_file.h"
 #include "model/data_base.h"
 #include "model/events_file.h"
-#include "model/game_change.h"
 #include "model_door/game_day.h"
+#include "model_door/game_directory.h"
 #include "model/game_parameters.h"
 #include "model/orders_file.h"
 #include "model/results_file.h"
@@ -113,7 +113,6 @@ void FreeLongDeadSlots(std::vector<EmpireEvent>& events, int days) {
 // next run processes the day; the day's files appear together at the commit.
 void AdvanceOneDay(const MaintenanceOptions& options) {
   auto watch = std::make_unique<DayWatch>();
-  BeginGameChange();
   PrintLine("");
   PrintLine(" You are the first player on today, " + DateText());
   PrintLine(" Daily Maintenance Program now being run....");
@@ -143,8 +142,6 @@ void AdvanceOneDay(const MaintenanceOptions& options) {
   WriteStandingsBulletin();
   Progress(" Purging deleted messages...");
   PurgeDeletedMessages();
-  CommitGameChange();
-  Progress(" Thank you for your patience... Good Luck, and Enjoy!");
 }
 
 void ReportNewGameDue(int days) {
@@ -153,26 +150,46 @@ void ReportNewGameDue(int days) {
 }
 
 // The won game's final standings kept in a dated bulletin, then a new game
-// as gameinit makes one, all in one change: killed at any moment, the
-// directory holds the old game or the new one.
+// as gameinit makes one, all in the run's one change: killed at any moment,
+// the directory holds the old game or the new one.
 void StartNewGame(int16_t winner) {
   UseRankOverride();
   TextReader day_file = OpenTextReader(kGameDayFileName);
   ReadTextLine(day_file);
   const std::string final_name = FinalBulletinName(Settings.RankBulletinName, ReadTextLine(day_file));
   const std::string winner_name = TrimTrailing(Empires[winner].Name);
-  BeginGameChange();
   WriteBulletin(final_name);
   CreateGameDayFile();
   ReadGameDay();
   CreateGalaxy();
-  CommitGameChange();
   PrintLine("");
   PrintLine(" The last game was won by: " + winner_name);
   PrintLine(" Its final standings are kept in " + final_name);
   PrintLine(" A new game begins today: its first day is run with the first call tomorrow.");
   PrintLine(" Call the game to join it as a new player!");
   PrintLine("");
+}
+
+// Decided on the game as it is now, under the lock: of two programs that
+// find the day due at once, the second finds it done.
+MaintenanceOutcome RunBranch(const MaintenanceOptions& options) {
+  if (int16_t winner = FindWinner(); winner > 0) {
+    const int days_since = DaysSinceGameDayDate();
+    if (options.NewGameAfter >= 0 && days_since >= options.NewGameAfter) {
+      StartNewGame(winner);
+      return MaintenanceOutcome::NewGame;
+    }
+    if (options.Quiet) return MaintenanceOutcome::GameOver;
+    ReportGameOver(winner);
+    if (options.NewGameAfter >= 0) ReportNewGameDue(options.NewGameAfter - std::max(days_since, 0));
+    return MaintenanceOutcome::GameOver;
+  }
+  if (!MaintenanceDue()) {
+    if (!options.Quiet) ReportNotDue();
+    return MaintenanceOutcome::NotDue;
+  }
+  AdvanceOneDay(options);
+  return MaintenanceOutcome::DayProcessed;
 }
 
 }  // namespace
@@ -187,20 +204,13 @@ std::string FinalBulletinName(const std::string& bulletin, const std::string& da
 }
 
 MaintenanceOutcome RunDailyMaintenance(const MaintenanceOptions& options) {
-  if (int16_t winner = FindWinner(); winner > 0) {
-    const int days_since = DaysSinceGameDayDate();
-    if (options.NewGameAfter >= 0 && days_since >= options.NewGameAfter) {
-      StartNewGame(winner);
-      return MaintenanceOutcome::NewGame;
-    }
-    ReportGameOver(winner);
-    if (options.NewGameAfter >= 0) ReportNewGameDue(options.NewGameAfter - std::max(days_since, 0));
-    return MaintenanceOutcome::GameOver;
+  MaintenanceOutcome outcome = MaintenanceOutcome::NotDue;
+  ChangeGame([&outcome, &options] {
+    outcome = RunBranch(options);
+    return outcome == MaintenanceOutcome::DayProcessed || outcome == MaintenanceOutcome::NewGame;
+  });
+  if (outcome == MaintenanceOutcome::DayProcessed) {
+    Progress(" Thank you for your patience... Good Luck, and Enjoy!");
   }
-  if (!MaintenanceDue()) {
-    ReportNotDue();
-    return MaintenanceOutcome::NotDue;
-  }
-  AdvanceOneDay(options);
-  return MaintenanceOutcome::DayProcessed;
+  return outcome;
 }

@@ -17,9 +17,13 @@ struct MaintenanceOptions {
   // after the winning day starts a new game as gameinit does, keeping the
   // final standings in a bulletin dated with the winning day.
   int NewGameAfter = -1;
+  // The one-command door's run: the branches that change nothing say
+  // nothing.
+  bool Quiet = false;
 };
 
-// Runs the branch the game's state calls for; the data bases are loaded.
+// Runs the branch the game's state calls for, as one change to the game, on
+// the records as they are then; the game is open.
 MaintenanceOutcome RunDailyMaintenance(const MaintenanceOptions& options = {});
 
 // The dated bulletin of a game won on `date` ("mm/dd/yyyy"): beside the

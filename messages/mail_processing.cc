@@ -12,7 +12,7 @@
 #include "door/terminal_output.h"
 #include "door/text_format.h"
 #include "messages/message_file.h"
-#include "model/game_change.h"
+#include "model_door/game_directory.h"
 
 // MailHelp.Txt of the source tree, built in.
 extern const std::string_view kMailHelpText;
@@ -105,9 +105,11 @@ void MassDelete() {
     return;
   }
   PrintLine("\r\nDeleting all messages addressed to " + Hooks.CurrentEmpireName() + "...\r\n");
-  BeginGameChange();
-  const int count = MarkMessagesToDeleted(Hooks.CurrentPlayer());
-  CommitGameChange();
+  int count = 0;
+  ChangeGame([&count] {
+    count = MarkMessagesToDeleted(Hooks.CurrentPlayer());
+    return true;
+  });
   if (count > 0) {
     PrintLine(NumberText(count) + " message(s) addressed to you were deleted.");
   } else {

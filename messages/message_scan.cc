@@ -13,7 +13,7 @@
 #include "messages/message_lines.h"
 #include "messages/message_listing.h"
 #include "messages/message_reading.h"
-#include "model/game_change.h"
+#include "model_door/game_directory.h"
 
 namespace {
 
@@ -41,9 +41,17 @@ void ShowMessageStart(ScanVisit& visit) {
 
 MenuNext DeleteMessage(ScanVisit& visit) {
   if (!PromptYesNo("Delete this message?", false, DefaultsShown)) return MenuNext::Stay;
-  BeginGameChange();
-  MarkMessageLinesDeleted(visit.File, visit.FirstRecord, visit.RecordCount);
-  CommitGameChange();
+  // Marked in the file as it is now, where the message may have moved.
+  const size_t line_size = visit.File.data.size() / MessageRecordCount(visit.File);
+  const Bytes records(visit.File.data.begin() + visit.FirstRecord * line_size,
+                      visit.File.data.begin() + (visit.FirstRecord + visit.RecordCount) * line_size);
+  ChangeGame([&] {
+    MessageFile now = OpenMessageFile();
+    size_t first = 0;
+    if (!FindMessageRecords(now, records, visit.FirstRecord, &first)) return false;
+    MarkMessageLinesDeleted(now, first, visit.RecordCount);
+    return true;
+  });
   return MenuNext::Leave;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/data_base.h"
+#include "model/game_change.h"
 #include "model/record_file.h"
 #include "platform/files.h"
 
@@ -13,6 +14,7 @@ std::vector<EmpireEvent> LoadEvents() {
 
 void SaveEvents(const std::vector<EmpireEvent>& events) {
   if (events.empty() && !FileExists(kEventsFileName)) return;
+  RequireGameChange("the events file written");
   Bytes bytes;
   for (const EmpireEvent& event : events) AppendEncoded(bytes, event);
   WriteWholeFile(kEventsFileName, bytes);

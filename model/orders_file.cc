@@ -3,6 +3,7 @@
 #include "model/data_base.h"
 #include "model/file_names.h"
 #include "model/file_rotation.h"
+#include "model/game_change.h"
 #include "model/record_file.h"
 
 namespace {
@@ -14,7 +15,16 @@ void RecoverOrders() {
 }  // namespace
 
 void AppendOrder(const OrderRecord& order) {
+  RequireGameChange("an order appended");
   RecoverOrders();
+  Bytes record;
+  AppendEncoded(record, order);
+  // The order goes after the last record, as one small write.
+  if (FileExists(FileNames.OrderFileName) &&
+      FileSize(FileNames.OrderFileName) % kRecordSize<OrderRecord> == 0) {
+    AppendToFile(FileNames.OrderFileName, record);
+    return;
+  }
   Bytes bytes = ReadWholeFile(FileNames.OrderFileName);
   TrimToWholeRecords<OrderRecord>(bytes);
   AppendEncoded(bytes, order);
@@ -39,6 +49,7 @@ bool CarryOverOrder(OrderRecord& order, int16_t& counter) {
 OrdersPass OpenOrdersPass() { return {LoadAllOrders()}; }
 
 void ForEachOrder(OrdersPass pass, const std::function<void(const OrderRecord&)>& arrive) {
+  RequireGameChange("the orders pass");
   Bytes carried;
   int16_t counter = 1;
   for (OrderRecord& order : pass.orders) {

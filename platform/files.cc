@@ -36,7 +36,8 @@ bool FileExists(const std::string& name) {
 int64_t FileSize(const std::string& name) {
   const StagedFile* staged = Staged(name);
   if (staged && !staged->present) FatalFileError(name, "examine", ENOENT);
-  std::string path = staged ? staged->temporary : ResolveFileName(name);
+  if (staged) return StagedSize(*staged, name);
+  std::string path = ResolveFileName(name);
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) FatalFileError(name, "examine", errno);
   return static_cast<int64_t>(info.st_size);
@@ -45,7 +46,7 @@ int64_t FileSize(const std::string& name) {
 Bytes ReadWholeFile(const std::string& name) {
   if (const StagedFile* staged = Staged(name)) {
     if (!staged->present) FatalFileError(name, "open", ENOENT);
-    return ReadWholePath(staged->temporary, name);
+    return StagedContents(WritePath(name), *staged, name);
   }
   return ReadWholePath(ResolveFileName(name), name);
 }
@@ -133,4 +134,15 @@ void RemoveFileIfPresent(const std::string& name) {
   if (unlink(ResolveFileName(name).c_str()) != 0 && errno != ENOENT) {
     FatalFileError(name, "remove", errno);
   }
+}
+
+FileStamp StampOf(const std::string& name) {
+  struct stat info {};
+  if (stat(ResolveFileName(name).c_str(), &info) != 0) return {};
+  return {true,
+          static_cast<uint64_t>(info.st_dev),
+          static_cast<uint64_t>(info.st_ino),
+          static_cast<int64_t>(info.st_size),
+          static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+          static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
 }

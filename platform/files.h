@@ -47,3 +47,14 @@ void RemoveFileIfPresent(const std::string& name);
 
 // While a change of several files is open (file_change.h), the writes above
 // are held in memory until it commits, and the reads see them.
+
+// What a file is at a moment, to tell cheaply whether another program has
+// replaced or written it since: equal stamps, the same contents (a file put
+// in place by rename is a new file; one written in place has a new time).
+struct FileStamp {
+  bool present = false;
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0, modified_ns = 0, changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& name);

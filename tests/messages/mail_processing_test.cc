@@ -82,7 +82,7 @@ TEST_F(MailProcessingTest, TheReviewRebuildsTheFile) {
                     Concat({to_gamma, MessageOf(2, 1, {"good", "also good"}), deleted}));
   EXPECT_EQ(Get("korvam.dat")[100], 0x5A);
   EXPECT_EQ(Get("korvam.dnw"), file);
-  EXPECT_EQ(Listing(), "korvam.dat korvam.dnw");
+  EXPECT_EQ(Listing(), "korvam.dat korvam.dnw korvane.lck");  // the rebuild took the game
 }
 
 TEST_F(MailProcessingTest, AReviewWithoutMailChangesNothing) {
@@ -230,7 +230,7 @@ TEST_F(MailProcessingTest, AScanDeletesOneMessageAndLeavesTheNext) {
   ListMessages();
   EXPECT_NE(TakeSent().find("You currently have 2 incoming/outgoing message(s)."), std::string::npos);
   const Bytes before_purge = Get("korvam.dat");
-  PurgeDeletedMessages();
+  InChange([] { PurgeDeletedMessages(); });
   ExpectSameRecords(MessageFileRecords(), Concat({others, second, third}));
   EXPECT_EQ(Get("korvam.dnw"), before_purge);
 }
