@@ -84,15 +84,15 @@ void AddSignatureLine(const MessageRecord& line_template) {
 
 // The message stays in storage: it can be sent again, to another addressee
 // after N.
-MenuNext SendMessage(EditorVisit& visit) {
+void SendMessage(EditorVisit& visit) {
   RenumberLines();
   if (!MessageLines.First) {
     PrintError("Ha... that msg is empty!  Not sent!!");
-    return MenuNext::Stay;
+    return;
   }
   if (!PromptYesNo("Ok To Send", true, DefaultsShown)) {
     PrintError("Have it your way, not Sent!");
-    return MenuNext::Stay;
+    return;
   }
   ChangeGame([] {
     AppendMessage(FileNames.MessageFileName);
@@ -102,7 +102,6 @@ MenuNext SendMessage(EditorVisit& visit) {
   PrintLine(ColourText(kHighlightColour) + NumberTextWidth(MessageLines.Count, 3) +
             " lines sent to: " + Hooks.EmpireName(visit.Template.Receiver));
   SetForeground(kNormalColour);
-  return MenuNext::Stay;
 }
 
 void AddSignature(EditorVisit& visit) {
@@ -177,7 +176,7 @@ const EditorCommand kEditorMenu[] = {
     {.Letter = 'M', .Run = RunAndStay(SayNotImplemented), .Line = "M - <M>ove a Entry"},
     {.Letter = 'T', .Run = RunAndStay(AddSignature), .Line = "T - Add <T>imeDate and signature   "},
     {.Letter = 'N', .Run = RunAndStay(ChangeAddressee), .Line = "N - <N>ew Addressee"},
-    {.Letter = 'S', .Run = SendMessage, .Line = "S - <S>end message"},
+    {.Letter = 'S', .Run = RunAndStay(SendMessage), .Line = "S - <S>end message"},
     {.Letter = 'Z', .Run = RunAndStay(ZapMessage), .Line = "Z - <Z>ap message out of storage"},
     {.Letter = 'H', .Run = RunAndStay(ShowHelpFile), .Line = "H - Display <H>elp File"},
     {.Letter = 'U', .Run = RunAndStay(&Hooks.UtilityMenu), .Line = "U - <U>tility menu"},
