@@ -63,11 +63,11 @@ void ResetColours(StoredColours& colours) {
   PrintLine("All colors reset back to default values.");
 }
 
-MenuNext ChangeRoleColour(StoredColours& colours, char letter) {
-  const ColourRoleEntry* entry = RoleForLetter(letter);
+template <char Letter>
+void ChangeRoleColour(StoredColours& colours) {
+  const ColourRoleEntry* entry = RoleForLetter(Letter);
   ChangeColour(entry->change_label, colours[entry->role], kDefaultColours[entry->role]);
   Session.Colours[entry->role] = colours[entry->role];
-  return MenuNext::Stay;
 }
 
 using ColourCommand = MenuCommand<StoredColours>;
@@ -75,36 +75,18 @@ using ColourCommand = MenuCommand<StoredColours>;
 const ColourCommand kColourMenu[] = {
     {.Line = "  --<Color Configuration Menu>--"},
     {.Line = "    You may customize:"},
-    {.Letter = 'E', .Run = [](StoredColours& c) { return ChangeRoleColour(c, 'E'); },
-     .Line = "E - <E>rror messages color"},
-    {.Letter = 'H', .Run = [](StoredColours& c) { return ChangeRoleColour(c, 'H'); },
-     .Line = "H - <H>ighlight color"},
+    {.Letter = 'E', .Run = RunAndStay(ChangeRoleColour<'E'>), .Line = "E - <E>rror messages color"},
+    {.Letter = 'H', .Run = RunAndStay(ChangeRoleColour<'H'>), .Line = "H - <H>ighlight color"},
     {.Letter = 'I',
-     .Run = [](StoredColours&) {
-       ShowHelpText(kColourHelpFileName, kColourHelpText);
-       return MenuNext::Stay;
-     },
+     .Run = RunAndStay([] { ShowHelpText(kColourHelpFileName, kColourHelpText); }),
      .Line = "I - <I>nstructions"},
-    {.Letter = 'N', .Run = [](StoredColours& c) { return ChangeRoleColour(c, 'N'); },
-     .Line = "N - <N>ormal color"},
-    {.Letter = 'S', .Run = [](StoredColours& c) { return ChangeRoleColour(c, 'S'); },
-     .Line = "S - <S>pecial items color"},
+    {.Letter = 'N', .Run = RunAndStay(ChangeRoleColour<'N'>), .Line = "N - <N>ormal color"},
+    {.Letter = 'S', .Run = RunAndStay(ChangeRoleColour<'S'>), .Line = "S - <S>pecial items color"},
     {.Letter = 'Q', .Run = [](StoredColours&) { return MenuNext::Leave; },
      .Line = "Q - <Q>uit back to utility menu"},
-    {.Letter = 'U', .Run = [](StoredColours& c) { return ChangeRoleColour(c, 'U'); },
-     .Line = "U - <U>ser input color"},
-    {.Letter = 'R',
-     .Run = [](StoredColours& c) {
-       ResetColours(c);
-       return MenuNext::Stay;
-     },
-     .Line = "R - <R>eset all colors to defaults"},
-    {.Letter = 'V',
-     .Run = [](StoredColours&) {
-       ShowColourValues();
-       return MenuNext::Stay;
-     },
-     .Line = "V - <V>iew current color config"},
+    {.Letter = 'U', .Run = RunAndStay(ChangeRoleColour<'U'>), .Line = "U - <U>ser input color"},
+    {.Letter = 'R', .Run = RunAndStay(ResetColours), .Line = "R - <R>eset all colors to defaults"},
+    {.Letter = 'V', .Run = RunAndStay(ShowColourValues), .Line = "V - <V>iew current color config"},
 };
 
 }  // namespace

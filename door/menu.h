@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "door/door_session.h"
 #include "door/hooks.h"
@@ -17,10 +18,28 @@
 
 enum class MenuNext { Stay, Leave };
 
-// The action of a row that runs a plain routine and stays in the menu.
-inline MenuNext RunAndStay(void (*routine)()) {
-  routine();
-  return MenuNext::Stay;
+// Runs a routine that takes the menu's context or nothing, or the routine a
+// pointer points at (a game hook, read when it runs).
+template <typename Routine, typename Context>
+void RunRoutine(const Routine& routine, Context& context) {
+  if constexpr (std::is_invocable_v<Routine, Context&>) {
+    routine(context);
+  } else if constexpr (std::is_invocable_v<Routine>) {
+    routine();
+  } else {
+    (*routine)();
+  }
+}
+
+// The action of a row that runs a routine and stays in the menu. A game hook
+// is given by its address (&Hooks.UtilityMenu), since the tables are built
+// before the hooks are bound.
+template <typename Routine>
+auto RunAndStay(Routine routine) {
+  return [routine](auto& context) {
+    RunRoutine(routine, context);
+    return MenuNext::Stay;
+  };
 }
 
 // A row of a menu's table. A row without a letter is a line of text only (a

@@ -14,28 +14,20 @@ namespace {
 const UtilityCommand kGenericCommands[] = {
     {.Line = "  --<Generic Utility Menu>--"},
     {.Line = "    Your choices are:"},
-    {.Letter = 'A', .Run = [](StoredColours&) { return RunAndStay(Hooks.ToggleAnsi); },
-     .Line = "A - Toggle <A>nsi graphics"},
-    {.Letter = 'C',
-     .Run = [](StoredColours& colours) {
-       RunColourMenu(colours);
-       return MenuNext::Stay;
-     },
-     .Line = "C - Customize the games <C>olors"},
+    {.Letter = 'A', .Run = RunAndStay(&Hooks.ToggleAnsi), .Line = "A - Toggle <A>nsi graphics"},
+    {.Letter = 'C', .Run = RunAndStay(RunColourMenu), .Line = "C - Customize the games <C>olors"},
     {.Letter = 'I',
-     .Run = [](StoredColours&) {
+     .Run = RunAndStay([] {
        if (UtilityMenus.InstructionsFile.empty()) {
          PrintLine("No instructions!");
        } else {
          ShowHelpText(UtilityMenus.InstructionsFile, UtilityMenus.Instructions);
        }
-       return MenuNext::Stay;
-     },
+     }),
      .Line = "I - <I>nstructions"},
     {.Letter = 'Q', .Run = [](StoredColours&) { return MenuNext::Leave; },
      .Line = "Q - <Q>uit back to the game"},
-    {.Letter = 'X', .Run = [](StoredColours&) { return RunAndStay(Hooks.ToggleExpert); },
-     .Line = "X - Toggle e<X>pert mode"},
+    {.Letter = 'X', .Run = RunAndStay(&Hooks.ToggleExpert), .Line = "X - Toggle e<X>pert mode"},
 };
 
 // Three blank lines put the game's block on a new row of the left column.
@@ -75,12 +67,7 @@ void RegisterUtilityEntry(std::string_view text, char letter, void (*routine)())
   const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   UtilityMenus.Entries.push_back({.Letter = upper, .Routine = routine});
   const std::string& line = UtilityMenus.EntryLines.emplace_back(text);
-  commands.push_back({.Letter = upper,
-                      .Run = [routine](StoredColours&) {
-                        if (routine) routine();
-                        return MenuNext::Stay;
-                      },
-                      .Line = line.c_str()});
+  commands.push_back({.Letter = upper, .Run = RunAndStay(routine), .Line = line.c_str()});
   RebuildFromTable();
 }
 

@@ -2,7 +2,7 @@
 // file's settings, overwriting whatever game files are there. It asks
 // nothing and talks only to the local console.
 #include "door/command_line.h"
-#include "gameinit/galaxy_creation.h"
+#include "galaxy/galaxy_creation.h"
 #include "model_door/game_day.h"
 #include "model_door/game_directory.h"
 #include "model_door/program_start.h"

@@ -1,6 +1,5 @@
 #include "gameplay/launch.h"
 
-#include <cmath>
 #include <string>
 
 #include "door/door_session.h"
@@ -14,6 +13,7 @@
 #include "model/orders_file.h"
 #include "model/planet_id.h"
 #include "model_door/planet_prompts.h"
+#include "rules/travel_time.h"
 #include "rules/victory.h"
 
 namespace {
@@ -73,18 +73,6 @@ LaunchRefusal RecordLaunch(const PlanetId& from_id, const PlanetId& to_id, int16
 }
 
 }  // namespace
-
-int16_t TravelTime(const PlanetId& from, const PlanetId& to) {
-  const PlanetRecord& a = Planets[PlanetIndex(from)];
-  const PlanetRecord& b = Planets[PlanetIndex(to)];
-  // In 64 bits the squares are exact for any coordinates of 16 bits.
-  const int64_t dx = int64_t{a.X} - b.X;
-  const int64_t dy = int64_t{a.Y} - b.Y;
-  const double distance = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-  const double days = distance / Parameters.DistanceMul + 0.69;
-  if (days < 1) return 1;
-  return days >= INT16_MAX ? INT16_MAX : static_cast<int16_t>(days);
-}
 
 void LaunchShips() {
   PrintLine("");

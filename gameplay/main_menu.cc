@@ -18,9 +18,6 @@ namespace {
 
 using MainCommand = MenuCommand<PlayerSession>;
 
-template <void (*Command)()>
-constexpr auto Stay = StayAfter<PlayerSession, Command>;
-
 void ShowOwnSummary() { ShowSummary(false); }
 
 void ReviewResultsAndMessages() {
@@ -37,29 +34,23 @@ const MainCommand kMainMenu[] = {
     {.Line = "  < Korvane Main Menu >"},
     {.Line = "    Your Choices:"},
     {.Letter = 'R',
-     .Run = Stay<ReviewResultsAndMessages>,
+     .Run = RunAndStay(ReviewResultsAndMessages),
      .Line = "R - <R>eview Messages and Results"},
-    {.Letter = 'P', .Run = Stay<ListPlanets>, .Line = "P - List Your <P>lanets"},
-    {.Letter = 'S', .Run = Stay<ShowOwnSummary>, .Line = "S - <S>ummary of where you stand"},
-    {.Letter = 'B', .Run = Stay<BriefListPlanets>, .Line = "B - <B>rief List of Planets"},
-    {.Letter = 'O', .Run = Stay<StandingsMenu>, .Line = "O - <O>ther Player standings"},
-    {.Letter = 'T', .Run = Stay<EstimateTravel>, .Line = "T - Travel <T>ime Estimation"},
-    {.Letter = 'C', .Run = Stay<MessageEditor>, .Line = "C - <C>ommunicate with other Players"},
-    {.Letter = 'L', .Run = Stay<LaunchShips>, .Line = "L - <L>aunch Ships"},
-    {.Letter = 'V', .Run = Stay<ViewAroundPlanet>, .Line = "V - <V>iew Around a Planet"},
-    {.Letter = 'F', .Run = Stay<ListFleets>, .Line = "F - Whats in <F>light"},
-    {.Letter = 'M', .Run = Stay<ShowMapToCaller>, .Line = "M - Display <M>ap"},
-    {.Letter = 'X',
-     .Run = [](PlayerSession&) { return RunAndStay(Hooks.ToggleExpert); },
-     .Line = "X - Toggle Menus (e<X>pert)"},
-    {.Letter = 'H', .Run = Stay<ShowHelp>, .Line = "H - Display <H>elp File"},
-    {.Letter = 'A',
-     .Run = [](PlayerSession&) { return RunAndStay(Hooks.ToggleAnsi); },
-     .Line = "A - Toggle <A>NSI setting"},
+    {.Letter = 'P', .Run = RunAndStay(ListPlanets), .Line = "P - List Your <P>lanets"},
+    {.Letter = 'S', .Run = RunAndStay(ShowOwnSummary), .Line = "S - <S>ummary of where you stand"},
+    {.Letter = 'B', .Run = RunAndStay(BriefListPlanets), .Line = "B - <B>rief List of Planets"},
+    {.Letter = 'O', .Run = RunAndStay(StandingsMenu), .Line = "O - <O>ther Player standings"},
+    {.Letter = 'T', .Run = RunAndStay(EstimateTravel), .Line = "T - Travel <T>ime Estimation"},
+    {.Letter = 'C', .Run = RunAndStay(MessageEditor), .Line = "C - <C>ommunicate with other Players"},
+    {.Letter = 'L', .Run = RunAndStay(LaunchShips), .Line = "L - <L>aunch Ships"},
+    {.Letter = 'V', .Run = RunAndStay(ViewAroundPlanet), .Line = "V - <V>iew Around a Planet"},
+    {.Letter = 'F', .Run = RunAndStay(ListFleets), .Line = "F - Whats in <F>light"},
+    {.Letter = 'M', .Run = RunAndStay(ShowMapToCaller), .Line = "M - Display <M>ap"},
+    {.Letter = 'X', .Run = RunAndStay(&Hooks.ToggleExpert), .Line = "X - Toggle Menus (e<X>pert)"},
+    {.Letter = 'H', .Run = RunAndStay(ShowHelp), .Line = "H - Display <H>elp File"},
+    {.Letter = 'A', .Run = RunAndStay(&Hooks.ToggleAnsi), .Line = "A - Toggle <A>NSI setting"},
     {.Letter = 'Q', .Run = Quit, .Line = "Q - <Q>uit back to BBS system"},
-    {.Letter = 'U',
-     .Run = [](PlayerSession&) { return RunAndStay(Hooks.UtilityMenu); },
-     .Line = "U - <U>tility Menu"},
+    {.Letter = 'U', .Run = RunAndStay(&Hooks.UtilityMenu), .Line = "U - <U>tility Menu"},
 };
 
 }  // namespace

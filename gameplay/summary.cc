@@ -90,7 +90,7 @@ MenuNext ShowInOrder(int&) {
 }
 
 const MenuCommand<int> kStandingsOrders[] = {
-    {.Letter = 'H', .Run = [](int&) { return RunAndStay(ExplainOrders); }},
+    {.Letter = 'H', .Run = RunAndStay(ExplainOrders)},
     {.Letter = 'I', .Run = ShowInOrder<'I'>},
     {.Letter = 'O', .Run = ShowInOrder<'O'>},
     {.Letter = 'P', .Run = ShowInOrder<'P'>},

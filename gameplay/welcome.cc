@@ -31,9 +31,6 @@ struct Preview {
 
 using PreviewCommand = MenuCommand<Preview>;
 
-template <void (*Command)()>
-constexpr auto Stay = StayAfter<Preview, Command>;
-
 MenuNext Join(Preview& preview) {
   if (!preview.may_join) {
     PrintLine("Sorry. As I told you before, you can only look, not play.");
@@ -53,29 +50,22 @@ MenuNext QuitPreview(Preview&) {
 
 void ShowGameSummary() { ShowSummary(true); }
 
+// The preview's toggles are the session's alone: no empire to store them in,
+// and nothing said.
+void FlipAnsi() { Session.AnsiOn = !Session.AnsiOn; }
+void FlipExpert() { Session.ExpertOn = !Session.ExpertOn; }
+
 const PreviewCommand kPreviewMenu[] = {
     {.Line = "  < Korvane Preview Menu >"},
     {.Line = "    Your Choices:"},
-    {.Letter = 'S', .Run = Stay<ShowGameSummary>, .Line = "S - <S>ummary of game status"},
-    {.Letter = 'T', .Run = Stay<EstimateTravel>, .Line = "T - Travel <T>ime Estimation"},
-    {.Letter = 'O', .Run = Stay<StandingsMenu>, .Line = "O - <O>ther Player standings"},
-    {.Letter = 'V', .Run = Stay<ViewAroundPlanet>, .Line = "V - <V>iew Around a Planet"},
-    {.Letter = 'M', .Run = Stay<ShowMapToCaller>, .Line = "M - Display a <M>ap in 80 col. form"},
-    {.Letter = 'A',
-     .Run =
-         [](Preview&) {
-           Session.AnsiOn = !Session.AnsiOn;
-           return MenuNext::Stay;
-         },
-     .Line = "A - Toggle <A>NSI setting"},
-    {.Letter = 'H', .Run = Stay<ShowHelp>, .Line = "H - Display <H>elp File"},
-    {.Letter = 'X',
-     .Run =
-         [](Preview&) {
-           Session.ExpertOn = !Session.ExpertOn;
-           return MenuNext::Stay;
-         },
-     .Line = "X - Toggle e<X>pert setting"},
+    {.Letter = 'S', .Run = RunAndStay(ShowGameSummary), .Line = "S - <S>ummary of game status"},
+    {.Letter = 'T', .Run = RunAndStay(EstimateTravel), .Line = "T - Travel <T>ime Estimation"},
+    {.Letter = 'O', .Run = RunAndStay(StandingsMenu), .Line = "O - <O>ther Player standings"},
+    {.Letter = 'V', .Run = RunAndStay(ViewAroundPlanet), .Line = "V - <V>iew Around a Planet"},
+    {.Letter = 'M', .Run = RunAndStay(ShowMapToCaller), .Line = "M - Display a <M>ap in 80 col. form"},
+    {.Letter = 'A', .Run = RunAndStay(FlipAnsi), .Line = "A - Toggle <A>NSI setting"},
+    {.Letter = 'H', .Run = RunAndStay(ShowHelp), .Line = "H - Display <H>elp File"},
+    {.Letter = 'X', .Run = RunAndStay(FlipExpert), .Line = "X - Toggle e<X>pert setting"},
     {.Letter = 'P', .Run = Join, .Line = "P - Enter as new <P>layer"},
     {.Letter = 'Q', .Run = QuitPreview, .Line = "Q - <Q>uit, do not play game"},
 };

@@ -8,7 +8,7 @@
 #include "door/door_settings.h"
 #include "door/terminal_output.h"
 #include "door/text_format.h"
-#include "gameinit/galaxy_creation.h"
+#include "galaxy/galaxy_creation.h"
 #include "messages/message_file.h"
 #include "model/data_base.h"
 #include "model/events_file.h"

@@ -67,11 +67,10 @@ const MenuCommand<OccurrenceQuestion> kOccurrenceAnswers[] = {
     {.Letter = 'A', .Run = Answer<'A'>},
     {.Letter = 'Q', .Run = Answer<'Q'>},
     {.Letter = 'H',
-     .Run = [](OccurrenceQuestion&) {
+     .Run = RunAndStay([] {
        PrintLine("<N>o, skip this occurrence, <Y>es, change this occurrence");
        PrintLine("Do <A>ll remaining changes, <Q>uit, return to msg level");
-       return MenuNext::Stay;
-     }},
+     })},
 };
 
 char AskWhatToDo() {

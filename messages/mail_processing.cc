@@ -11,7 +11,6 @@
 #include "door/prompts.h"
 #include "door/terminal_output.h"
 #include "door/text_format.h"
-#include "messages/hook_commands.h"
 #include "messages/message_file.h"
 #include "model_door/game_directory.h"
 
@@ -29,15 +28,15 @@ using MailCommand = MenuCommand<MailVisit>;
 const MailCommand kMailMenu[] = {
     {.Line = "  --<XR Mail Processing Menu>-- "},
     {.Line = "    Your Choices:"},
-    {.Letter = 'R', .Run = ActionCommand<MailVisit, ReviewMessages>, .Line = "R - <R>eview all incoming messages"},
-    {.Letter = 'M', .Run = ActionCommand<MailVisit, MassDelete>, .Line = "M - <M>ass delete all msgs to you"},
-    {.Letter = 'S', .Run = ActionCommand<MailVisit, ScanMessages>, .Line = "S - <S>can messages addressed to you"},
-    {.Letter = 'L', .Run = ActionCommand<MailVisit, ListMessages>,
+    {.Letter = 'R', .Run = RunAndStay(ReviewMessages), .Line = "R - <R>eview all incoming messages"},
+    {.Letter = 'M', .Run = RunAndStay(MassDelete), .Line = "M - <M>ass delete all msgs to you"},
+    {.Letter = 'S', .Run = RunAndStay(ScanMessages), .Line = "S - <S>can messages addressed to you"},
+    {.Letter = 'L', .Run = RunAndStay(ListMessages),
      .Line = "L - <L>ist all incoming/outgoing messages"},
-    {.Letter = 'H', .Run = ActionCommand<MailVisit, ShowMailHelp>, .Line = "H - Read <H>elp text"},
-    {.Letter = 'U', .Run = UtilityMenuCommand<MailVisit>, .Line = "U - <U>tility menu"},
-    {.Letter = 'X', .Run = ToggleExpertCommand<MailVisit>, .Line = "X - Toggle e<X>pert mode"},
-    {.Letter = 'G', .Run = ToggleAnsiCommand<MailVisit>, .Line = "G - Toggle ANSI <G>raphics"},
+    {.Letter = 'H', .Run = RunAndStay(ShowMailHelp), .Line = "H - Read <H>elp text"},
+    {.Letter = 'U', .Run = RunAndStay(&Hooks.UtilityMenu), .Line = "U - <U>tility menu"},
+    {.Letter = 'X', .Run = RunAndStay(&Hooks.ToggleExpert), .Line = "X - Toggle e<X>pert mode"},
+    {.Letter = 'G', .Run = RunAndStay(&Hooks.ToggleAnsi), .Line = "G - Toggle ANSI <G>raphics"},
     {.Letter = 'Q', .Run = [](MailVisit&) { return MenuNext::Leave; },
      .Line = "Q - <Q>uit and return to msg menu"},
 };

@@ -10,7 +10,6 @@
 #include "door/terminal_output.h"
 #include "door/text_format.h"
 #include "messages/find_replace.h"
-#include "messages/hook_commands.h"
 #include "messages/line_entry.h"
 #include "messages/mail_processing.h"
 #include "messages/message_file.h"
@@ -85,15 +84,15 @@ void AddSignatureLine(const MessageRecord& line_template) {
 
 // The message stays in storage: it can be sent again, to another addressee
 // after N.
-MenuNext SendMessage(EditorVisit& visit) {
+void SendMessage(EditorVisit& visit) {
   RenumberLines();
   if (!MessageLines.First) {
     PrintError("Ha... that msg is empty!  Not sent!!");
-    return MenuNext::Stay;
+    return;
   }
   if (!PromptYesNo("Ok To Send", true, DefaultsShown)) {
     PrintError("Have it your way, not Sent!");
-    return MenuNext::Stay;
+    return;
   }
   ChangeGame([] {
     AppendMessage(FileNames.MessageFileName);
@@ -103,15 +102,13 @@ MenuNext SendMessage(EditorVisit& visit) {
   PrintLine(ColourText(kHighlightColour) + NumberTextWidth(MessageLines.Count, 3) +
             " lines sent to: " + Hooks.EmpireName(visit.Template.Receiver));
   SetForeground(kNormalColour);
-  return MenuNext::Stay;
 }
 
-MenuNext AddSignature(EditorVisit& visit) {
+void AddSignature(EditorVisit& visit) {
   AddSignatureLine(visit.Template);
-  return MenuNext::Stay;
 }
 
-MenuNext ListFrom(EditorVisit& visit) {
+void ListFrom(EditorVisit& visit) {
   const int16_t start = PromptNumber("Start where", 1, DefaultsShown);
   RenumberLines();
   if (start < 1 || start > MessageLines.Count) {
@@ -120,23 +117,20 @@ MenuNext ListFrom(EditorVisit& visit) {
     ShowAddressee(visit.Template.Receiver);
     ListLines(start);
   }
-  return MenuNext::Stay;
 }
 
-MenuNext InsertLines(EditorVisit& visit) {
+void InsertLines(EditorVisit& visit) {
   int16_t position = PromptNumber("Insert After", 0, DefaultsShown);
   EnterLines(position, visit.Template);
-  return MenuNext::Stay;
 }
 
-MenuNext ContinueAtBottom(EditorVisit& visit) {
+void ContinueAtBottom(EditorVisit& visit) {
   RenumberLines();
   int16_t position = MessageLines.Count;
   EnterLines(position, visit.Template);
-  return MenuNext::Stay;
 }
 
-MenuNext DeleteAskedLine(EditorVisit&) {
+void DeleteAskedLine(EditorVisit&) {
   PrintText("Line number to Delete");
   const int16_t n = PromptNumber(" (0 aborts) ", 0, DefaultsShown);
   if (n < 1) {
@@ -144,22 +138,19 @@ MenuNext DeleteAskedLine(EditorVisit&) {
   } else {
     DeleteLine(n);
   }
-  return MenuNext::Stay;
 }
 
-MenuNext ChangeAddressee(EditorVisit& visit) {
+void ChangeAddressee(EditorVisit& visit) {
   SetForeground(kHighlightColour);
   PrintLine("Changing Addressee...");
   visit.Template.Receiver = EnterAddressee();
   SetAddressee(visit.Template.Receiver);
   ShowAddressee(visit.Template.Receiver);
   SetForeground(kNormalColour);
-  return MenuNext::Stay;
 }
 
-MenuNext ZapMessage(EditorVisit&) {
+void ZapMessage(EditorVisit&) {
   if (PromptYesNo("Destroy Message", false, DefaultsShown)) ReleaseAllLines();
-  return MenuNext::Stay;
 }
 
 MenuNext QuitEditor(EditorVisit&) {
@@ -177,22 +168,22 @@ using EditorCommand = MenuCommand<EditorVisit>;
 const EditorCommand kEditorMenu[] = {
     {.Line = "  --<XR Message Main Menu>-- "},
     {.Line = "    Your Choices:"},
-    {.Letter = 'L', .Run = ListFrom, .Line = "L - <L>ist msg, or part"},
-    {.Letter = 'I', .Run = InsertLines, .Line = "I - <I>nsert lines"},
-    {.Letter = 'C', .Run = ContinueAtBottom, .Line = "C - <C>ontinue at bottom"},
-    {.Letter = 'D', .Run = DeleteAskedLine, .Line = "D - <D>elete a line"},
-    {.Letter = 'E', .Run = ActionCommand<EditorVisit, EditRange>, .Line = "E - <E>dit Range of Entrys"},
-    {.Letter = 'M', .Run = ActionCommand<EditorVisit, SayNotImplemented>, .Line = "M - <M>ove a Entry"},
-    {.Letter = 'T', .Run = AddSignature, .Line = "T - Add <T>imeDate and signature   "},
-    {.Letter = 'N', .Run = ChangeAddressee, .Line = "N - <N>ew Addressee"},
-    {.Letter = 'S', .Run = SendMessage, .Line = "S - <S>end message"},
-    {.Letter = 'Z', .Run = ZapMessage, .Line = "Z - <Z>ap message out of storage"},
-    {.Letter = 'H', .Run = ActionCommand<EditorVisit, ShowHelpFile>, .Line = "H - Display <H>elp File"},
-    {.Letter = 'U', .Run = UtilityMenuCommand<EditorVisit>, .Line = "U - <U>tility menu"},
+    {.Letter = 'L', .Run = RunAndStay(ListFrom), .Line = "L - <L>ist msg, or part"},
+    {.Letter = 'I', .Run = RunAndStay(InsertLines), .Line = "I - <I>nsert lines"},
+    {.Letter = 'C', .Run = RunAndStay(ContinueAtBottom), .Line = "C - <C>ontinue at bottom"},
+    {.Letter = 'D', .Run = RunAndStay(DeleteAskedLine), .Line = "D - <D>elete a line"},
+    {.Letter = 'E', .Run = RunAndStay(EditRange), .Line = "E - <E>dit Range of Entrys"},
+    {.Letter = 'M', .Run = RunAndStay(SayNotImplemented), .Line = "M - <M>ove a Entry"},
+    {.Letter = 'T', .Run = RunAndStay(AddSignature), .Line = "T - Add <T>imeDate and signature   "},
+    {.Letter = 'N', .Run = RunAndStay(ChangeAddressee), .Line = "N - <N>ew Addressee"},
+    {.Letter = 'S', .Run = RunAndStay(SendMessage), .Line = "S - <S>end message"},
+    {.Letter = 'Z', .Run = RunAndStay(ZapMessage), .Line = "Z - <Z>ap message out of storage"},
+    {.Letter = 'H', .Run = RunAndStay(ShowHelpFile), .Line = "H - Display <H>elp File"},
+    {.Letter = 'U', .Run = RunAndStay(&Hooks.UtilityMenu), .Line = "U - <U>tility menu"},
     {.Letter = 'Q', .Run = QuitEditor, .Line = "Q - <Q>uit the messages section"},
-    {.Letter = 'X', .Run = ToggleExpertCommand<EditorVisit>, .Line = "X - Toggle e<X>pert mode"},
-    {.Letter = 'G', .Run = ToggleAnsiCommand<EditorVisit>, .Line = "G - Toggle ANSI <G>raphics"},
-    {.Letter = 'P', .Run = ActionCommand<EditorVisit, MailProcessing>, .Line = "P - <P>rocess incoming mail"},
+    {.Letter = 'X', .Run = RunAndStay(&Hooks.ToggleExpert), .Line = "X - Toggle e<X>pert mode"},
+    {.Letter = 'G', .Run = RunAndStay(&Hooks.ToggleAnsi), .Line = "G - Toggle ANSI <G>raphics"},
+    {.Letter = 'P', .Run = RunAndStay(MailProcessing), .Line = "P - <P>rocess incoming mail"},
 };
 
 // A new message: the addressee, then its first lines. False when none was

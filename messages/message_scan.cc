@@ -8,7 +8,6 @@
 #include "door/prompts.h"
 #include "door/terminal_output.h"
 #include "door/text_format.h"
-#include "messages/hook_commands.h"
 #include "messages/mail_processing.h"
 #include "messages/message_file.h"
 #include "messages/message_lines.h"
@@ -56,12 +55,11 @@ MenuNext DeleteMessage(ScanVisit& visit) {
   return MenuNext::Leave;
 }
 
-MenuNext ViewMessage(ScanVisit& visit) {
+void ViewMessage(ScanVisit& visit) {
   PrintLine("");
   ShowMessageHeader(visit.Message);
   ListLines(1);
   visit.Viewed = true;
-  return MenuNext::Stay;
 }
 
 using ScanCommand = MenuCommand<ScanVisit>;
@@ -78,11 +76,11 @@ const ScanCommand kScanMenu[] = {
        return MenuNext::Leave;
      },
      .Line = "Q - <Q>uit scanning messages"},
-    {.Letter = 'V', .Run = ViewMessage, .Line = "V - <V>iew the current message"},
-    {.Letter = 'H', .Run = ActionCommand<ScanVisit, ShowMailHelp>, .Line = "H - Read <H>elp text"},
-    {.Letter = 'U', .Run = UtilityMenuCommand<ScanVisit>, .Line = "U - <U>tility menu"},
-    {.Letter = 'X', .Run = ToggleExpertCommand<ScanVisit>, .Line = "X - Toggle e<X>pert mode"},
-    {.Letter = 'G', .Run = ToggleAnsiCommand<ScanVisit>, .Line = "G - Toggle ANSI <G>raphics"},
+    {.Letter = 'V', .Run = RunAndStay(ViewMessage), .Line = "V - <V>iew the current message"},
+    {.Letter = 'H', .Run = RunAndStay(ShowMailHelp), .Line = "H - Read <H>elp text"},
+    {.Letter = 'U', .Run = RunAndStay(&Hooks.UtilityMenu), .Line = "U - <U>tility menu"},
+    {.Letter = 'X', .Run = RunAndStay(&Hooks.ToggleExpert), .Line = "X - Toggle e<X>pert mode"},
+    {.Letter = 'G', .Run = RunAndStay(&Hooks.ToggleAnsi), .Line = "G - Toggle ANSI <G>raphics"},
 };
 
 // U leaves the letters with H as their default: they are installed again

@@ -47,6 +47,10 @@ MaxCure=200
 DaysToPlague=10
 DaysToDelete=15
 SnoopInit=1
+; another standings bulletin than line 4's, and a text shown at each log-in
+; (blank: none)
+RankOverride=
+SysMsgFile=
 EOF
 fi
 

@@ -1,6 +1,6 @@
-// CommDriver: the six operations of a connection to the caller, one table per
-// driver family, chosen at start-up by SelectCommRoutines. Everything above the
-// serial layer talks to the caller only through this table.
+// CommDriver: the eight operations of a connection to the caller, one table
+// per driver family, chosen at start-up by SelectCommRoutines. Everything
+// above the serial layer talks to the caller only through this table.
 //
 // The families on Linux:
 //   I  the serial device of COM1 or COM2 (KORVANE_COM1, KORVANE_COM2, else

@@ -1,3 +1,4 @@
+// The editor's help text (H at its menu): what can be edited, and how.
 #include "door/prompts.h"
 #include "door/terminal_output.h"
 #include "sysedit/sysop_editor.h"

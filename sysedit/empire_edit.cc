@@ -1,3 +1,6 @@
+// The empire editor (E): one empire's record shown with its letters, each
+// letter changing one field at once, P for every planet the empire owns and
+// Z for another empire.
 #include <string>
 
 #include "door/door_session.h"
@@ -30,6 +33,8 @@ void ToggleSlotFree(EmpireRecord& empire) {
   empire.ShipsAvailable = 0;
 }
 
+void ToggleDead(EmpireRecord& empire) { empire.Dead = !empire.Dead; }
+
 // The empire being edited, by number.
 struct EmpireEditing {
   int16_t number = 0;
@@ -61,34 +66,23 @@ void EditOwnedPlanets(int16_t empire) {
   PrintLine(" ");
 }
 
-// Runs one edit of the empire's record and stays.
-template <void (*Edit)(EmpireRecord&)>
-MenuNext EditField(EmpireEditing& editing) {
-  Edit(Empires[editing.number]);
-  return MenuNext::Stay;
-}
+EmpireRecord& Edited(EmpireEditing& editing) { return Empires[editing.number]; }
 
 // The record's lines show the letters with their values, so the editor
 // shows itself and its table lists nothing.
 const MenuCommand<EmpireEditing> kEmpireEditMenu[] = {
-    {.Letter = 'R', .Run = EditField<[](EmpireRecord& e) { AskName("Real Name", e.PlayerName); }>},
-    {.Letter = 'A', .Run = EditField<[](EmpireRecord& e) { AskName("Empire Name", e.Name); }>},
-    {.Letter = 'B', .Run = EditField<ToggleSlotFree>},
-    {.Letter = 'C', .Run = EditField<[](EmpireRecord& e) { e.Dead = !e.Dead; }>},
+    {.Letter = 'R',
+     .Run = RunAndStay([](EmpireEditing& e) { AskName("Real Name", Edited(e).PlayerName); })},
+    {.Letter = 'A', .Run = RunAndStay([](EmpireEditing& e) { AskName("Empire Name", Edited(e).Name); })},
+    {.Letter = 'B', .Run = RunAndStay([](EmpireEditing& e) { ToggleSlotFree(Edited(e)); })},
+    {.Letter = 'C', .Run = RunAndStay([](EmpireEditing& e) { ToggleDead(Edited(e)); })},
     {.Letter = 'D',
-     .Run = EditField<[](EmpireRecord& e) {
-       e.LastDayOn = PromptNumber("Last Day on", 0, DefaultsHidden);
-     }>},
-    {.Letter = 'P',
-     .Run = [](EmpireEditing& editing) {
-       EditOwnedPlanets(editing.number);
-       return MenuNext::Stay;
-     }},
+     .Run = RunAndStay([](EmpireEditing& e) {
+       Edited(e).LastDayOn = PromptNumber("Last Day on", 0, DefaultsHidden);
+     })},
+    {.Letter = 'P', .Run = RunAndStay([](EmpireEditing& e) { EditOwnedPlanets(e.number); })},
     {.Letter = 'Z',
-     .Run = [](EmpireEditing& editing) {
-       editing.number = AskEmpireNumber("New Empire to Edit");
-       return MenuNext::Stay;
-     }},
+     .Run = RunAndStay([](EmpireEditing& e) { e.number = AskEmpireNumber("New Empire to Edit"); })},
     {.Letter = 'Q', .Run = [](EmpireEditing&) { return MenuNext::Leave; }},
 };
 

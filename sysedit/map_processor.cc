@@ -1,3 +1,5 @@
+// The map processor (M): the galaxy map to the screen or to a text file,
+// after the sysop has confirmed where.
 #include <string>
 
 #include "door/door_session.h"

@@ -1,3 +1,6 @@
+// The planet editor (P, and the empire editor's P): one planet's record shown
+// with its letters, each letter changing one field at once, Z for another
+// planet.
 #include <string>
 
 #include "door/door_session.h"
@@ -31,6 +34,8 @@ void ToggleUnowned(PlanetRecord& planet) {
   planet.Owner = 0;
 }
 
+void TogglePlague(PlanetRecord& planet) { planet.Plagued = !planet.Plagued; }
+
 std::string OwnerText(const PlanetRecord& planet) {
   if (planet.Unowned || planet.Owner == 0) return "     (Renegades....)";
   return "     (" + EmpireName(planet.Owner) + ")";
@@ -58,30 +63,25 @@ void ShowPlanet(PlanetEditing& editing) {
   PrintLine(" <Q> Quit  ");
 }
 
-// Runs one edit of the planet's record and stays.
-template <void (*Edit)(PlanetRecord&)>
-MenuNext EditField(PlanetEditing& editing) {
-  Edit(Planets[editing.number]);
-  return MenuNext::Stay;
-}
+PlanetRecord& Edited(PlanetEditing& editing) { return Planets[editing.number]; }
 
 // The record's lines show the letters with their values, so the editor
 // shows itself and its table lists nothing.
 const MenuCommand<PlanetEditing> kPlanetEditMenu[] = {
-    {.Letter = 'A', .Run = EditField<[](PlanetRecord& p) { AskName("Planet.", p.Name); }>},
-    {.Letter = 'B', .Run = EditField<[](PlanetRecord& p) { MovePlanet(p.X, "Xval"); }>},
-    {.Letter = 'C', .Run = EditField<[](PlanetRecord& p) { MovePlanet(p.Y, "Yval"); }>},
-    {.Letter = 'D', .Run = EditField<[](PlanetRecord& p) { p.Owner = AskValue("Own"); }>},
-    {.Letter = 'E', .Run = EditField<[](PlanetRecord& p) { p.Production = AskValue("Prod"); }>},
-    {.Letter = 'F', .Run = EditField<[](PlanetRecord& p) { p.Ships = AskValue("Pop"); }>},
-    {.Letter = 'G', .Run = EditField<ToggleUnowned>},
-    {.Letter = 'H', .Run = EditField<[](PlanetRecord& p) { p.Plagued = !p.Plagued; }>},
+    {.Letter = 'A', .Run = RunAndStay([](PlanetEditing& e) { AskName("Planet.", Edited(e).Name); })},
+    {.Letter = 'B', .Run = RunAndStay([](PlanetEditing& e) { MovePlanet(Edited(e).X, "Xval"); })},
+    {.Letter = 'C', .Run = RunAndStay([](PlanetEditing& e) { MovePlanet(Edited(e).Y, "Yval"); })},
+    {.Letter = 'D', .Run = RunAndStay([](PlanetEditing& e) { Edited(e).Owner = AskValue("Own"); })},
+    {.Letter = 'E',
+     .Run = RunAndStay([](PlanetEditing& e) { Edited(e).Production = AskValue("Prod"); })},
+    {.Letter = 'F', .Run = RunAndStay([](PlanetEditing& e) { Edited(e).Ships = AskValue("Pop"); })},
+    {.Letter = 'G', .Run = RunAndStay([](PlanetEditing& e) { ToggleUnowned(Edited(e)); })},
+    {.Letter = 'H', .Run = RunAndStay([](PlanetEditing& e) { TogglePlague(Edited(e)); })},
     {.Letter = 'Z',
-     .Run = [](PlanetEditing& editing) {
+     .Run = RunAndStay([](PlanetEditing& editing) {
        editing.id = AskPlanet("New Planet to Edit", editing.id, DefaultsHidden);
        editing.number = PlanetIndex(editing.id);
-       return MenuNext::Stay;
-     }},
+     })},
     {.Letter = 'Q', .Run = [](PlanetEditing&) { return MenuNext::Leave; }},
 };
 

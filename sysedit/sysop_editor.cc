@@ -40,17 +40,14 @@ MenuNext SaveEdit(EditorRun& run) {
 // game's expert toggle, which writes no empire's record with nobody signed
 // on. H, the help, is accepted but not listed.
 const MenuCommand<EditorRun> kEditMenu[] = {
-    {.Letter = 'L', .Run = [](EditorRun&) { return RunAndStay(Hooks.ListPlayers); },
-     .Line = "<L>ist empires"},
-    {.Letter = 'E', .Run = [](EditorRun&) { return RunAndStay(EmpireEdit); }, .Line = "<E>mpire"},
-    {.Letter = 'P', .Run = [](EditorRun&) { return RunAndStay([] { PlanetEdit(0); }); },
-     .Line = "<P>lanet"},
-    {.Letter = 'M', .Run = [](EditorRun&) { return RunAndStay(MapProcessor); }, .Line = "<M>ap  "},
+    {.Letter = 'L', .Run = RunAndStay(&Hooks.ListPlayers), .Line = "<L>ist empires"},
+    {.Letter = 'E', .Run = RunAndStay(EmpireEdit), .Line = "<E>mpire"},
+    {.Letter = 'P', .Run = RunAndStay([] { PlanetEdit(0); }), .Line = "<P>lanet"},
+    {.Letter = 'M', .Run = RunAndStay(MapProcessor), .Line = "<M>ap  "},
     {.Letter = 'A', .Run = AbortEdit, .Line = "<A>bort"},
     {.Letter = 'S', .Run = SaveEdit, .Line = "<S>ave"},
-    {.Letter = 'X', .Run = [](EditorRun&) { return RunAndStay(Hooks.ToggleExpert); },
-     .Line = "Toggle e<X>pert"},
-    {.Letter = 'H', .Run = [](EditorRun&) { return RunAndStay(EditHelp); }},
+    {.Letter = 'X', .Run = RunAndStay(&Hooks.ToggleExpert), .Line = "Toggle e<X>pert"},
+    {.Letter = 'H', .Run = RunAndStay(EditHelp)},
 };
 
 // The session is the sysop's at the local console, whatever the parameter

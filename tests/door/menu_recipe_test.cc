@@ -97,6 +97,27 @@ TEST_F(MenuRecipeTest, ExpertModeListsNothingButTheShowRoutineStillRuns) {
   ExpectCallersLettersBack();
 }
 
+// A routine bound after the tables are built, as the game's hooks are.
+void (*late_hook)() = nullptr;
+std::string hook_ran;
+
+const Row kStayingRows[] = {
+    {.Letter = 'C', .Run = RunAndStay([](Visit& v) { v.ran += "C"; })},
+    {.Letter = 'N', .Run = RunAndStay([] { hook_ran += "N"; })},
+    {.Letter = 'L', .Run = RunAndStay(&late_hook)},
+    {.Letter = 'Q', .Run = [](Visit&) { return MenuNext::Leave; }},
+};
+
+TEST_F(MenuRecipeTest, ARowThatStaysRunsARoutineOfTheContextOfNothingOrOfAHookBoundLater) {
+  late_hook = [] { hook_ran += "L"; };
+  hook_ran.clear();
+  const Menu<Visit> menu = {
+      .Prompt = "Test", .Default = 'Q', .Commands = kStayingRows, .Listing = MenuListing::Unlisted};
+  Run(menu, "c;l;n;c;q");
+  EXPECT_EQ(visit.ran, "CC");
+  EXPECT_EQ(hook_ran, "LN");
+}
+
 TEST_F(MenuRecipeTest, TheCallersLettersComeBackWhenACommandEndsTheWayOut) {
   const Menu<Visit> menu = {.Prompt = "Test", .Default = 'Q', .Commands = kRows};
   Session.StackedInput = "t";

@@ -6,11 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 #include "platform/console.h"
 #include "platform/program_exit.h"
+#include "tests/harness/scratch_files.h"
 
 struct ProgramEnded {};
 
@@ -37,6 +40,21 @@ bool RunUntilProgramEnds(Work work) {
 inline void SilenceConsole() {
   static const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
   ConsoleOpenPlain(-1, nowhere);
+}
+
+// The working directory of a file reader's target: made on the first input,
+// with what prepare writes beside the file fuzzed, and removed with all in
+// it when the run ends.
+template <typename Prepare>
+const ScratchDirectory& WorkingDirectory(Prepare prepare) {
+  static ScratchDirectory dir;
+  static const bool prepared = [&] {
+    if (dir.path.empty() || chdir(dir.path.c_str()) != 0) abort();
+    prepare(dir);
+    return true;
+  }();
+  (void)prepared;
+  return dir;
 }
 
 inline std::string Text(const uint8_t* data, size_t size) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "messages/message_lines.h"
+#include "tests/messages/message_records.h"
 #include "tests/model/game_directory.h"
 
 namespace {
@@ -31,17 +32,9 @@ Bytes Join(std::initializer_list<Bytes> parts) {
   return all;
 }
 
+// Flags as a reader might have left them; the writer sets its own.
 MessageRecord Line(int16_t sender, int16_t receiver, const std::string& text, bool deleted = false) {
-  MessageRecord record;
-  record.Sender = sender;
-  record.Receiver = receiver;
-  record.Day = 7;
-  record.Deleted = deleted;
-  record.Text = text;
-  // Flags as a reader might have left them; the writer sets its own.
-  record.FirstLine = true;
-  record.LastLine = true;
-  return record;
+  return MessageLineOf(sender, receiver, text, true, true, deleted);
 }
 
 class MessageFileTest : public GameDirectoryTest {

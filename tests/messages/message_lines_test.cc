@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/messages/message_records.h"
+
 namespace {
 
-MessageRecord Line(const std::string& text) {
-  MessageRecord record;
-  record.Sender = 3;
-  record.Text = text;
-  return record;
-}
+MessageRecord Line(const std::string& text) { return MessageLineOf(3, 0, text, false, false); }
 
 // The texts of the list from first to last, checking the links and Last.
 std::vector<std::string> Texts() {

@@ -21,6 +21,7 @@
 #include "platform/clock_text.h"
 #include "platform/game_lock.h"
 #include "tests/harness/listening_socket.h"
+#include "tests/messages/message_records.h"
 #include "tests/programs/game_fixture.h"
 
 namespace {
@@ -106,14 +107,7 @@ OrderRecord Fleet(int16_t sequence, int16_t owner, const char* from, const char*
 // copy that re-encodes shows.
 std::string MessageLine(int16_t sender, int16_t receiver, bool first, bool last, bool deleted,
                         const std::string& text) {
-  MessageRecord line;
-  line.Sender = sender;
-  line.Receiver = receiver;
-  line.Day = 1;
-  line.FirstLine = first;
-  line.LastLine = last;
-  line.Deleted = deleted;
-  line.Text = text;
+  MessageRecord line = MessageLineOf(sender, receiver, text, first, last, deleted, 1);
   line.Reserved6 = {1, 2, 3, 4, 5, 6};
   line.Reserved91.fill(0xA5);
   Bytes bytes(kRecordSize<MessageRecord>);

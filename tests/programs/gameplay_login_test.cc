@@ -229,7 +229,7 @@ Your home base is: )" + id + R"( - New Hope.
 It has 100 ships on it, and produces 10 ships a day.  There are 10 planets
 in the galaxy and you need to conquer 8 of them to win.
  
-Main command<-A,B,C,F,[H],L,M,O,P,Q,R,S,T,U,V,X->?q~
+)" + kMainPrompt + R"(q~
 "I Really want to Quit" <Y/[N]> y~
 Thank you for playing Korvane
 

@@ -238,3 +238,38 @@ TEST(GameplaySession, TheSysopsMessageAndTheSnoopNoteComeFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main menu's eighteen lines in two columns, as a player who is not in
+// expert mode sees them before every command.
+const Lines kMainMenuListing = {
+    "",
+    "  < Korvane Main Menu >                   Your Choices: ",
+    "R - <R>eview Messages and Results     P - List Your <P>lanets ",
+    "S - <S>ummary of where you stand      B - <B>rief List of Planets ",
+    "O - <O>ther Player standings          T - Travel <T>ime Estimation ",
+    "C - <C>ommunicate with other Players  L - <L>aunch Ships ",
+    "V - <V>iew Around a Planet            F - Whats in <F>light ",
+    "M - Display <M>ap                     X - Toggle Menus (e<X>pert) ",
+    "H - Display <H>elp File               A - Toggle <A>NSI setting ",
+    "Q - <Q>uit back to BBS system         U - <U>tility Menu ",
+    " ",
+};
+
+TEST(GameplaySession, WithoutExpertModeTheMainMenuIsListedBeforeEveryCommand) {
+  GameplayGame game;
+  game.empires[0].ExpertMode = false;
+  game.Write();
+  ProgramRun run = game.Play(KnownPlayerCall({{"Main command", "t;aa;ab\r"}}));
+  EXPECT_EQ(run.exit_code, 0);
+  const std::string review = "\"Review messages\" <[Y]/N> ";
+  Lines expected = Then({Typed(review, "n")}, kMainMenuListing);
+  expected = Then(expected, {Command("t;aa;ab"), "", "Travel time between 2 planets..",
+                             "Start Planet[AA]>aa", "End   Planet[AA]>ab",
+                             "Journey from AA to AB takes 1 Day."});
+  expected = Then(Then(expected, kMainMenuListing), kQuit);
+  EXPECT_EQ(Joined(LinesFrom(run.out, review)), Joined(expected));
+}
+
+}  // namespace

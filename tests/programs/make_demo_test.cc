@@ -21,6 +21,7 @@ TEST(MakeDemoTest, SetsUpALocalGameAndKeepsItWhenRunAgain) {
   ASSERT_EQ(first.exit_code, 0) << first.err;
   EXPECT_NE(first.out.find("Sorted planets and saved"), std::string::npos);
   EXPECT_EQ(first.out.find("proposed"), std::string::npos) << "the demo's parameters are valid";
+  EXPECT_EQ(first.out.find("not found"), std::string::npos) << "every parameter is written";
   EXPECT_EQ(FileSizeOf(dir.PathOf("demo/korvap.dat")), 50 * 59);
   EXPECT_EQ(FileSizeOf(dir.PathOf("demo/korvae.dat")), 10 * 187);
   EXPECT_EQ(ReadFileText(dir.PathOf("demo/KVCRED.TXT")),

@@ -1,4 +1,4 @@
-#include "gameinit/galaxy_creation.h"
+#include "galaxy/galaxy_creation.h"
 
 #include "door/door_settings.h"
 #include "model/data_base.h"
