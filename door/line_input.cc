@@ -207,6 +207,15 @@ bool KeyHit() {
   return true;
 }
 
+bool ListingKeyHit(ListingKeys& keys) {
+  if (keys.RecordsToNextLook > 0) {
+    --keys.RecordsToNextLook;
+    return false;
+  }
+  keys.RecordsToNextLook = kListingKeyInterval - 1;
+  return KeyHit();
+}
+
 void WaitForAnyKey() {
   NoteActivity();
   for (;;) {

@@ -32,17 +32,29 @@ void SendCharacter(uint8_t c) {
   for (char byte : utf8) Comm.SendChar(static_cast<uint8_t>(byte));
 }
 
-// One carrier check per output call; a lost caller ends the call here, at
-// any point, the start-up included (the abnormal exit saves only the data
-// bases that were loaded), unless the program may go on without him.
+// The carrier is looked at by the first output and again once this much has
+// been sent since the last look: the link writes to the caller every few
+// kilobytes, and a hang-up shows at those writes, so a long list pays a look
+// per write rather than several system calls per line. Waiting for a key
+// looks at the carrier too.
+constexpr size_t kCarrierLookBytes = 4096;
+size_t sent_since_carrier_look = kCarrierLookBytes;
+
+// A lost caller ends the call here, at any point, the start-up included (the
+// abnormal exit saves only the data bases that were loaded), unless the
+// program may go on without him.
 void SendToCaller(std::string_view text, bool line_end, std::string_view lost_message) {
   if (Session.CallerGone) return;
-  if (!Comm.CarrierPresent()) {
-    WriteLocalLine(lost_message);
-    if (!Session.CallerMayLeave) EndProgramAbnormally();
-    Session.CallerGone = true;
-    return;
+  if (sent_since_carrier_look >= kCarrierLookBytes) {
+    sent_since_carrier_look = 0;
+    if (!Comm.CarrierPresent()) {
+      WriteLocalLine(lost_message);
+      if (!Session.CallerMayLeave) EndProgramAbnormally();
+      Session.CallerGone = true;
+      return;
+    }
   }
+  sent_since_carrier_look += text.size() + (line_end ? 2 : 0);
   for (char c : text) SendCharacter(static_cast<uint8_t>(c));
   if (line_end) {
     Comm.SendChar('\r');

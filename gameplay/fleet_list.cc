@@ -68,6 +68,7 @@ void ListFleets() {
   PrintLine(" Your In Flight Ships, " + PlayerEmpire().Name);
   PrintLine("");
   FleetListing list;
+  ListingKeys keys;
   for (size_t k = 0; k < orders.size() && !list.aborted; ++k) {
     const OrderRecord& order = orders[k];
     if (order.FleetOwner == CurrentEmpire) {
@@ -79,7 +80,7 @@ void ListFleets() {
       ShowEntry(list, order);
     }
     // A key after the last order stops nothing.
-    if (k + 1 < orders.size() && KeyHit()) list.aborted = true;
+    if (k + 1 < orders.size() && ListingKeyHit(keys)) list.aborted = true;
   }
   if (!list.left) PrintLine("");
   if (list.aborted) {

@@ -77,7 +77,8 @@ void ListMessages() {
   int total = 0, row = 0;
   char answer = ' ';
   bool ended = false;
-  while (!AtEnd(file) && !ended && !KeyHit()) {
+  ListingKeys keys;
+  while (!AtEnd(file) && !ended && !ListingKeyHit(keys)) {
     const MessageRecord record = ReadMessageRecord(file);
     if (!ListedFor(record, player)) continue;
     ++total;

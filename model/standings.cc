@@ -85,6 +85,7 @@ void ShowStandings(char order_letter, bool to_file, TextWriter& file) {
   out.Line(" Planets      Ships   Daily  ");
   out.Line("---Owned------Avail----Prod--Name----------------------------------------ID-");
   bool any_dead = false, any_winner = false, aborted = false;
+  ListingKeys keys;
   for (int i = 1; i <= EmpireCount(); ++i) {
     const int e = EmpireInPlace(order, i);
     if (e != 0 && EmpireInPlay(e)) {
@@ -93,7 +94,7 @@ void ShowStandings(char order_letter, bool to_file, TextWriter& file) {
       out.Line(StandingsRow(e), RowColour(e));
     }
     // A key after the last place would end nothing: every empire was seen.
-    if (!to_file && i < EmpireCount() && KeyHit()) {
+    if (!to_file && i < EmpireCount() && ListingKeyHit(keys)) {
       aborted = true;
       break;
     }
