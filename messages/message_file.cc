@@ -84,14 +84,32 @@ void RebuildMessageFile(const Bytes& records) {
   FinishMessageRebuild();
 }
 
+// A few records at a time from the file into the new one, so that the purge
+// holds a few kilobytes whatever the size of the file. The pass takes the
+// whole records the file held when it began.
 void PurgeDeletedMessages() {
-  const Bytes bytes = ReadMessageRecords();
-  Bytes kept;
-  for (size_t k = 0; k < bytes.size() / kLineSize; ++k) {
-    const uint8_t* record = RecordAt(bytes, k);
-    if (record[message_layout::kDeleted] == 0) kept.insert(kept.end(), record, record + kLineSize);
+  constexpr size_t kLinesAtATime = 256;
+  RecoverMessageRotation();
+  FileReader file = OpenFileReader(FileNames.MessageFileName);
+  size_t left = static_cast<size_t>(FileSize(FileNames.MessageFileName)) / kLineSize;
+  FileWriter kept = CreateFileWriter(FileNames.NewMessageFileName);
+  Bytes chunk(kLinesAtATime * kLineSize);
+  while (left > 0) {
+    const size_t got = ReadFromFile(file, chunk.data(), std::min(left, kLinesAtATime) * kLineSize) / kLineSize;
+    if (got == 0) break;
+    size_t end = 0;  // the kept records, moved to the front of the chunk
+    for (size_t k = 0; k < got; ++k) {
+      const uint8_t* record = RecordAt(chunk, k);
+      if (record[message_layout::kDeleted] != 0) continue;
+      if (end != k * kLineSize) std::copy(record, record + kLineSize, chunk.data() + end);
+      end += kLineSize;
+    }
+    WriteToFile(kept, chunk.data(), end);
+    left -= got;
   }
-  RebuildMessageFile(kept);
+  CloseFileReader(file);
+  FinishFileWriter(kept);
+  FinishMessageRebuild();
 }
 
 MessageFile OpenMessageFile() { return MessageFile{FileNames.MessageFileName, ReadMessageRecords()}; }

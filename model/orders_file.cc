@@ -1,5 +1,7 @@
 #include "model/orders_file.h"
 
+#include <algorithm>
+
 #include "model/data_base.h"
 #include "model/file_names.h"
 #include "model/file_rotation.h"
@@ -36,19 +38,39 @@ bool CarryOverOrder(OrderRecord& order, int16_t& counter) {
   return true;
 }
 
-OrdersPass OpenOrdersPass() { return {LoadAllOrders()}; }
+OrdersPass OpenOrdersPass() {
+  RecoverOrders();
+  OrdersPass pass{OpenFileReader(FileNames.OrderFileName), 0};
+  pass.count = static_cast<size_t>(FileSize(FileNames.OrderFileName)) / kRecordSize<OrderRecord>;
+  return pass;
+}
 
 void ForEachOrder(OrdersPass pass, const std::function<void(const OrderRecord&)>& arrive) {
+  constexpr size_t kOrdersAtATime = 1024;
+  constexpr size_t kSize = kRecordSize<OrderRecord>;
+  Bytes read(kOrdersAtATime * kSize);
   Bytes carried;
+  carried.reserve(read.size());
+  FileWriter next = CreateFileWriter(FileNames.NewOrderFileName);
   int16_t counter = 1;
-  for (OrderRecord& order : pass.orders) {
-    if (CarryOverOrder(order, counter)) {
-      AppendEncoded(carried, order);
-    } else {
-      arrive(order);
+  OrderRecord order;
+  for (size_t left = pass.count; left > 0;) {
+    const size_t got = ReadFromFile(pass.file, read.data(), std::min(left, kOrdersAtATime) * kSize) / kSize;
+    if (got == 0) break;
+    for (size_t k = 0; k < got; ++k) {
+      DecodeRecord(read.data() + k * kSize, &order);
+      if (CarryOverOrder(order, counter)) {
+        AppendEncoded(carried, order);
+      } else {
+        arrive(order);
+      }
     }
+    WriteToFile(next, carried.data(), carried.size());
+    carried.clear();
+    left -= got;
   }
-  WriteWholeFile(FileNames.NewOrderFileName, carried);
+  CloseFileReader(pass.file);
+  FinishFileWriter(next);
   RotateFiles(FileNames.OrderFileName, FileNames.NewOrderFileName, kOldOrderFileName);
 }
 

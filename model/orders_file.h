@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "platform/files.h"
 
 // Appends one order to the existing orders file (the whole file is written
 // anew and put in place by rename, so an interrupted launch leaves it whole).
@@ -22,13 +23,16 @@ std::vector<OrderRecord> LoadAllOrders();
 // and nothing is changed; the result is false.
 bool CarryOverOrder(OrderRecord& order, int16_t& counter);
 
-// The orders as the orders file held them when the pass opened it.
+// The orders file as the pass opened it: the orders are read and the
+// carried ones written a few at a time, so the pass holds a few kilobytes
+// whatever the number of fleets in flight.
 struct OrdersPass {
-  std::vector<OrderRecord> orders;
+  FileReader file;
+  size_t count = 0;  // the whole records in the file when the pass opened it
 };
 
-// Opens the orders pass: reads the orders file whole, so that a missing or
-// unreadable file ends the run before the pass is announced.
+// Opens the orders pass, so that a missing orders file ends the run before
+// the pass is announced.
 OrdersPass OpenOrdersPass();
 
 // The orders pass: takes every order once, in file order; carried-over orders

@@ -306,3 +306,8 @@ void StageRename(const std::string& from, const std::string& to, const std::stri
 }
 
 void StageRemoval(const std::string& path) { FreshEntry(path); }
+
+std::string StageEmptyTemporary(const std::string& path, const std::string& name) {
+  StageWrite(path, {}, name);
+  return change.files[path].temporary;
+}

@@ -152,13 +152,18 @@ Bytes ReadWholeFile(const std::string& name) {
   return ReadWholePath(ResolveFileName(name), name);
 }
 
+// Read straight into the vector, sized by the file's size: no copy through a
+// buffer and no growth, unless the file grew since it was measured.
 Bytes ReadWholePath(const std::string& path, const std::string& name) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) FatalFileError(name, "open", errno);
-  Bytes contents;
-  uint8_t block[65536];
+  struct stat info {};
+  const size_t expected = fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  Bytes contents(expected + 1);  // one byte more, to see the end without a second read
+  size_t done = 0;
   for (;;) {
-    ssize_t n = read(fd, block, sizeof block);
+    if (done == contents.size()) contents.resize(contents.size() * 2 + 4096);
+    ssize_t n = read(fd, contents.data() + done, contents.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
@@ -166,10 +171,98 @@ Bytes ReadWholePath(const std::string& path, const std::string& name) {
       FatalFileError(name, "read", err);
     }
     if (n == 0) break;
-    contents.insert(contents.end(), block, block + n);
+    done += static_cast<size_t>(n);
   }
   close(fd);
+  contents.resize(done);
   return contents;
+}
+
+FileReader OpenFileReader(const std::string& name) {
+  std::string path = ResolveFileName(name);
+  if (const StagedFile* staged = Staged(name)) {
+    if (!staged->present) FatalFileError(name, "open", ENOENT);
+    path = staged->temporary;
+  }
+  FileReader reader{name, open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (reader.fd < 0) FatalFileError(name, "open", errno);
+  return reader;
+}
+
+size_t ReadFromFile(FileReader& reader, uint8_t* buffer, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = read(reader.fd, buffer + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FatalFileError(reader.name, "read", errno);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+void CloseFileReader(FileReader& reader) {
+  if (reader.fd >= 0) close(reader.fd);
+  reader.fd = -1;
+}
+
+namespace {
+
+// The temporary of a writer outside a change, removed when the program ends
+// before the writer finished.
+std::string unfinished_temporary;
+
+void RemoveUnfinishedTemporary() {
+  if (!unfinished_temporary.empty()) unlink(unfinished_temporary.c_str());
+  unfinished_temporary.clear();
+}
+
+}  // namespace
+
+FileWriter CreateFileWriter(const std::string& name) {
+  FileWriter writer{name, WritePath(name), "", FileChangeOpen(), -1};
+  if (writer.staged) {
+    writer.temporary = StageEmptyTemporary(writer.path, name);
+  } else {
+    static bool cleanup_registered = false;
+    if (!cleanup_registered) {
+      RegisterCleanup(RemoveUnfinishedTemporary);
+      cleanup_registered = true;
+    }
+    FileFailure failure = WriteTemporary(writer.path, {}, &writer.temporary, false);
+    if (failure.errno_value != 0) FatalFileError(name, failure.operation, failure.errno_value);
+    unfinished_temporary = writer.temporary;
+  }
+  writer.fd = open(writer.temporary.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (writer.fd < 0) FatalFileError(name, "create", errno);
+  return writer;
+}
+
+void WriteToFile(FileWriter& writer, const uint8_t* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(writer.fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FatalFileError(writer.name, "write", errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+// On disk before the rename, as WriteTemporary makes sure; a change syncs its
+// temporaries at the commit.
+void FinishFileWriter(FileWriter& writer) {
+  int err = !writer.staged && fdatasync(writer.fd) != 0 ? errno : 0;
+  if (close(writer.fd) != 0 && err == 0) err = errno;
+  writer.fd = -1;
+  if (err != 0) FatalFileError(writer.name, "write", err);
+  if (writer.staged) return;
+  if (rename(writer.temporary.c_str(), writer.path.c_str()) != 0) FatalFileError(writer.name, "replace", errno);
+  unfinished_temporary.clear();
+  if (int sync_err = SyncDirectoryOf(writer.path)) FatalFileError(writer.name, "sync the folder of", sync_err);
 }
 
 void WriteWholeFile(const std::string& name, const Bytes& contents) {
