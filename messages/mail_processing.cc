@@ -58,7 +58,7 @@ void ShowListingRow(const MessageRecord& record) {
 }
 
 void SkipRestOfMessage(MessageFile& file, MessageRecord record) {
-  while (!record.LastLine && !AtEnd(file)) record = ReadMessageRecord(file);
+  while (!record.LastLine && !AtEnd(file)) record = ReadMessageHeader(file);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void ListMessages() {
   bool ended = false;
   ListingKeys keys;
   while (!AtEnd(file) && !ended && !ListingKeyHit(keys)) {
-    const MessageRecord record = ReadMessageRecord(file);
+    const MessageRecord record = ReadMessageHeader(file);
     if (!ListedFor(record, player)) continue;
     ++total;
     if (++row % kRowsBeforeQuestion == 0 && answer != 'C') {

@@ -125,6 +125,34 @@ MessageRecord ReadMessageRecord(MessageFile& file) {
   return record;
 }
 
+MessageRecord ReadMessageHeader(MessageFile& file) {
+  using namespace message_layout;
+  MessageRecord record;
+  if (AtEnd(file)) return record;
+  const uint8_t* at = RecordAt(file.data, file.next++);
+  record.Sender = DecodeI16(at + kSender);
+  record.Receiver = DecodeI16(at + kReceiver);
+  record.Day = DecodeI16(at + kDay);
+  record.FirstLine = DecodeBool(at + kFirstLine);
+  record.LastLine = DecodeBool(at + kLastLine);
+  record.Deleted = DecodeBool(at + kDeleted);
+  return record;
+}
+
+const uint8_t* MessageRecordBytes(const MessageFile& file, size_t k) { return RecordAt(file.data, k); }
+
+void AppendKeptLine(Bytes& out, const uint8_t* record, bool first, bool last) {
+  using namespace message_layout;
+  out.insert(out.end(), record, record + kLineSize);
+  uint8_t* at = out.data() + out.size() - kLineSize;
+  EncodeBool(at + kFirstLine, first);
+  EncodeBool(at + kLastLine, last);
+  EncodeBool(at + kDeleted, DecodeBool(at + kDeleted));
+  const uint8_t length = std::min<uint8_t>(at[kText], kTextMax);
+  at[kText] = length;
+  std::fill(at + kText + 1 + length, at + kText + 1 + kTextMax, 0);
+}
+
 void MarkMessageLinesDeleted(MessageFile& file, size_t first, size_t count) {
   const size_t end = std::min(first + count, MessageRecordCount(file));
   for (size_t k = first; k < end; ++k) {

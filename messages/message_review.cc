@@ -37,12 +37,19 @@ void ReviewMessages() {
   // The kept messages are collected first and the file is replaced once the
   // player has answered for every message: a hang-up meanwhile leaves the
   // message files as they were.
+  // Only the player's messages are decoded into lines to be shown; the others
+  // are copied as their lines would be written again.
   Bytes kept;
+  kept.reserve(file.data.size());
   while (!AtEnd(file)) {
+    const MessageSpan span = FindMessageEnd(file, LinesTaken::FromKnownEmpires);
+    if (span.Receiver != player || span.Deleted) {
+      CopyMessage(file, span, LinesTaken::FromKnownEmpires, kept);
+      continue;
+    }
     MessageLines.First = MessageLines.Last = nullptr;
     const MessageRecord message = ReadMessage(file, LinesTaken::FromKnownEmpires);
-    const bool to_player = message.Receiver == player && !message.Deleted;
-    if (!to_player || KeepAfterReading(message)) {
+    if (KeepAfterReading(message)) {
       const Bytes lines = EncodeListedMessage(false);
       kept.insert(kept.end(), lines.begin(), lines.end());
     }
