@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -169,6 +170,17 @@ void QueueOutput(CallerLink& link, uint8_t byte) {
   if (link.OutputFailed) return;
   link.Output.push_back(byte);
   if (link.Output.size() >= kLinkOutputSize) FlushLink(link);
+}
+
+void QueueOutputBytes(CallerLink& link, const uint8_t* data, size_t size) {
+  while (size > 0 && !link.OutputFailed) {
+    const size_t room = link.Output.size() < kLinkOutputSize ? kLinkOutputSize - link.Output.size() : 0;
+    const size_t taken = std::min(room, size);
+    link.Output.insert(link.Output.end(), data, data + taken);
+    data += taken;
+    size -= taken;
+    if (link.Output.size() >= kLinkOutputSize) FlushLink(link);
+  }
 }
 
 void FlushLink(CallerLink& link) {
