@@ -1,5 +1,7 @@
 #include "door/text_format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -18,9 +20,19 @@ std::string Blanks(int n) { return std::string(n > 0 ? static_cast<size_t>(n) : 
 
 std::string NumberText(int n) { return Cut(std::to_string(std::abs(static_cast<long>(n))), kShortText); }
 
+// Built in place: a list of thousands of rows asks for several per row.
+void AppendNumberTextWidth(std::string& text, int n, int width) {
+  char digits[16];
+  const size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+  const size_t blanks = std::min(width > static_cast<int>(length) ? static_cast<size_t>(width) - length : 0, kShortText);
+  text.append(blanks, ' ');
+  text.append(digits, std::min(length, kShortText - blanks));
+}
+
 std::string NumberTextWidth(int n, int width) {
-  std::string digits = std::to_string(n);
-  return Cut(Blanks(width - static_cast<int>(digits.size())) + digits, kShortText);
+  std::string text;
+  AppendNumberTextWidth(text, n, width);
+  return text;
 }
 
 std::string PluralText(int count, std::string_view word) {

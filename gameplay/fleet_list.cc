@@ -47,12 +47,21 @@ void ShowHeader() {
 // A left entry is the bar that opens the line and then a right entry, so
 // both columns stand under the header's.
 void ShowEntry(FleetListing& list, const OrderRecord& order) {
-  const char plague = order.Contaminated ? '*' : ' ';
-  std::string entry = list.left ? "|" : "";
-  entry += std::string(1, plague) + " " + NumberTextWidth(order.FleetShips, 6) + "   " +
-           order.From + "    " + order.To + "   " +
-           NumberTextWidth(order.TravelDays - order.DaysLeft, 3) + "     " +
-           NumberTextWidth(order.DaysLeft + GameDay, 3) + " |";
+  std::string entry;
+  entry.reserve(48);
+  if (list.left) entry += '|';
+  entry += order.Contaminated ? '*' : ' ';
+  entry += ' ';
+  AppendNumberTextWidth(entry, order.FleetShips, 6);
+  entry += "   ";
+  entry += order.From;
+  entry += "    ";
+  entry += order.To;
+  entry += "   ";
+  AppendNumberTextWidth(entry, order.TravelDays - order.DaysLeft, 3);
+  entry += "     ";
+  AppendNumberTextWidth(entry, order.DaysLeft + GameDay, 3);
+  entry += " |";
   PrintText(entry);
   if (!list.left) {
     PrintLine("");

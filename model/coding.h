@@ -28,6 +28,13 @@ inline std::string DecodeString(const uint8_t* at, size_t max) {
   return std::string(reinterpret_cast<const char*>(at + 1), length);
 }
 
+// DecodeString into an existing string, which keeps its buffer: a file of
+// thousands of records is decoded without a string made for each field.
+inline void DecodeStringInto(std::string& out, const uint8_t* at, size_t max) {
+  size_t length = at[0] > max ? max : at[0];
+  out.assign(reinterpret_cast<const char*>(at + 1), length);
+}
+
 // Writes text cut to max characters; the unused character bytes are zeroed.
 inline void EncodeString(uint8_t* at, std::string_view text, size_t max) {
   size_t length = text.size() > max ? max : text.size();
