@@ -38,7 +38,7 @@ bool KeyHit();
 // rather than several per record. A key typed ahead of the list stops it
 // after its first record, as KeyHit would; one typed while it runs stops it
 // within kListingKeyInterval records.
-inline constexpr int kListingKeyInterval = 16;
+inline constexpr int kListingKeyInterval = 32;
 struct ListingKeys {
   int RecordsToNextLook = 0;
 };

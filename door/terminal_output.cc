@@ -53,7 +53,7 @@ void SendText(std::string_view text) {
 // long list pays a look per write rather than several system calls per line,
 // while output after a pause (a wait for the game, a long piece of work)
 // looks at once. Waiting for a key looks at the carrier too.
-constexpr size_t kCarrierLookBytes = 4096;
+constexpr size_t kCarrierLookBytes = 16384;
 constexpr long long kCarrierLookMilliseconds = 50;
 size_t sent_since_carrier_look = kCarrierLookBytes;
 long long last_carrier_look = 0;

@@ -21,12 +21,17 @@ std::string Blanks(int n) { return std::string(n > 0 ? static_cast<size_t>(n) : 
 std::string NumberText(int n) { return Cut(std::to_string(std::abs(static_cast<long>(n))), kShortText); }
 
 // Built in place: a list of thousands of rows asks for several per row.
-void AppendNumberTextWidth(std::string& text, int n, int width) {
+char* WriteNumberTextWidth(char* at, int n, int width) {
   char digits[16];
   const size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
   const size_t blanks = std::min(width > static_cast<int>(length) ? static_cast<size_t>(width) - length : 0, kShortText);
-  text.append(blanks, ' ');
-  text.append(digits, std::min(length, kShortText - blanks));
+  at = std::fill_n(at, blanks, ' ');
+  return std::copy_n(digits, std::min(length, kShortText - blanks), at);
+}
+
+void AppendNumberTextWidth(std::string& text, int n, int width) {
+  char number[kShortText];
+  text.append(number, static_cast<size_t>(WriteNumberTextWidth(number, n, width) - number));
 }
 
 std::string NumberTextWidth(int n, int width) {

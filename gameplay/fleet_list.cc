@@ -1,6 +1,8 @@
 #include "gameplay/fleet_list.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "door/line_input.h"
@@ -47,22 +49,24 @@ void ShowHeader() {
 // A left entry is the bar that opens the line and then a right entry, so
 // both columns stand under the header's.
 void ShowEntry(FleetListing& list, const OrderRecord& order) {
-  std::string entry;
-  entry.reserve(48);
-  if (list.left) entry += '|';
-  entry += order.Contaminated ? '*' : ' ';
-  entry += ' ';
-  AppendNumberTextWidth(entry, order.FleetShips, 6);
-  entry += "   ";
-  entry += order.From;
-  entry += "    ";
-  entry += order.To;
-  entry += "   ";
-  AppendNumberTextWidth(entry, order.TravelDays - order.DaysLeft, 3);
-  entry += "     ";
-  AppendNumberTextWidth(entry, order.DaysLeft + GameDay, 3);
-  entry += " |";
-  PrintText(entry);
+  // Written into one buffer: the list has thousands of entries.
+  char entry[128];
+  char* at = entry;
+  auto put = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
+  if (list.left) *at++ = '|';
+  *at++ = order.Contaminated ? '*' : ' ';
+  *at++ = ' ';
+  at = WriteNumberTextWidth(at, order.FleetShips, 6);
+  put("   ");
+  put(std::string_view(order.From).substr(0, 2));
+  put("    ");
+  put(std::string_view(order.To).substr(0, 2));
+  put("   ");
+  at = WriteNumberTextWidth(at, order.TravelDays - order.DaysLeft, 3);
+  put("     ");
+  at = WriteNumberTextWidth(at, order.DaysLeft + GameDay, 3);
+  put(" |");
+  PrintText(std::string_view(entry, static_cast<size_t>(at - entry)));
   if (!list.left) {
     PrintLine("");
     ++list.page_line;
@@ -73,13 +77,13 @@ void ShowEntry(FleetListing& list, const OrderRecord& order) {
 }  // namespace
 
 void ListFleets() {
-  const std::vector<OrderRecord> orders = LoadAllOrders();
+  OrderReader orders = OpenOrderReader();
   PrintLine(" Your In Flight Ships, " + PlayerEmpire().Name);
   PrintLine("");
   FleetListing list;
   ListingKeys keys;
-  for (size_t k = 0; k < orders.size() && !list.aborted; ++k) {
-    const OrderRecord& order = orders[k];
+  OrderRecord order;
+  while (!list.aborted && ReadNextOrder(orders, order)) {
     if (order.FleetOwner == CurrentEmpire) {
       NextPageIfFull(list);
       if (list.aborted) break;
@@ -89,8 +93,9 @@ void ListFleets() {
       ShowEntry(list, order);
     }
     // A key after the last order stops nothing.
-    if (k + 1 < orders.size() && ListingKeyHit(keys)) list.aborted = true;
+    if (OrdersLeft(orders) > 0 && ListingKeyHit(keys)) list.aborted = true;
   }
+  CloseFileReader(orders.file);
   if (!list.left) PrintLine("");
   if (list.aborted) {
     PrintError(" You aborted... not all orders seen.");

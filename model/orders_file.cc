@@ -28,6 +28,33 @@ std::vector<OrderRecord> LoadAllOrders() {
   return DecodeRecords<OrderRecord>(ReadWholeFile(FileNames.OrderFileName));
 }
 
+OrderReader OpenOrderReader() {
+  RecoverOrders();
+  OrderReader reader{OpenFileReader(FileNames.OrderFileName), 0, {}, 0, 0};
+  reader.unread = static_cast<size_t>(FileSize(FileNames.OrderFileName)) / kRecordSize<OrderRecord>;
+  return reader;
+}
+
+bool ReadNextOrder(OrderReader& reader, OrderRecord& order) {
+  constexpr size_t kOrdersAtATime = 1024;
+  constexpr size_t kSize = kRecordSize<OrderRecord>;
+  if (reader.next == reader.held) {
+    const size_t want = std::min(reader.unread, kOrdersAtATime);
+    reader.chunk.resize(want * kSize);
+    reader.held = want == 0 ? 0 : ReadFromFile(reader.file, reader.chunk.data(), want * kSize) / kSize;
+    reader.unread = reader.held == 0 ? 0 : reader.unread - reader.held;
+    reader.next = 0;
+    if (reader.held == 0) {
+      CloseFileReader(reader.file);
+      return false;
+    }
+  }
+  DecodeRecord(reader.chunk.data() + reader.next++ * kSize, &order);
+  return true;
+}
+
+size_t OrdersLeft(const OrderReader& reader) { return reader.unread + reader.held - reader.next; }
+
 bool CarryOverOrder(OrderRecord& order, int16_t& counter) {
   if (order.DaysLeft <= 1) return false;
   --order.DaysLeft;

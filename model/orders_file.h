@@ -17,6 +17,20 @@ void AppendOrder(const OrderRecord& order);
 // Every order in the file, in file order (the in-flight list).
 std::vector<OrderRecord> LoadAllOrders();
 
+// The orders file read a few orders at a time, in file order, for a list
+// that shows them: no copy of the whole file is held. Only the whole records
+// the file held when it was opened are read.
+struct OrderReader {
+  FileReader file;
+  size_t unread = 0;  // records still in the file
+  Bytes chunk;
+  size_t next = 0, held = 0;  // records in the chunk: the next one, and all
+};
+OrderReader OpenOrderReader();
+// The next order into `order`; false (and the file closed) at the end.
+bool ReadNextOrder(OrderReader& reader, OrderRecord& order);
+size_t OrdersLeft(const OrderReader& reader);
+
 // The per-order step of the orders pass. An order with DaysLeft above 1 is
 // carried over: one day less, Sequence := counter, counter one higher, its
 // fleet owner marked alive; the result is true. Otherwise it arrives today
