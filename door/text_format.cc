@@ -1,7 +1,6 @@
 #include "door/text_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -23,10 +22,19 @@ std::string NumberText(int n) { return Cut(std::to_string(std::abs(static_cast<l
 // Built in place: a list of thousands of rows asks for several per row.
 char* WriteNumberTextWidth(char* at, int n, int width) {
   char digits[16];
-  const size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
-  const size_t blanks = std::min(width > static_cast<int>(length) ? static_cast<size_t>(width) - length : 0, kShortText);
-  at = std::fill_n(at, blanks, ' ');
-  return std::copy_n(digits, std::min(length, kShortText - blanks), at);
+  char* first = digits + sizeof digits;
+  unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (n < 0) *--first = '-';
+  const size_t length = static_cast<size_t>(digits + sizeof digits - first);
+  size_t blanks = width > static_cast<int>(length) ? static_cast<size_t>(width) - length : 0;
+  if (blanks > kShortText) blanks = kShortText;
+  for (size_t k = 0; k < blanks; ++k) *at++ = ' ';
+  for (size_t k = 0; k < length && blanks + k < kShortText; ++k) *at++ = first[k];
+  return at;
 }
 
 void AppendNumberTextWidth(std::string& text, int n, int width) {

@@ -66,9 +66,11 @@ void ShowEntry(FleetListing& list, const OrderRecord& order) {
   put("     ");
   at = WriteNumberTextWidth(at, order.DaysLeft + GameDay, 3);
   put(" |");
-  PrintText(std::string_view(entry, static_cast<size_t>(at - entry)));
-  if (!list.left) {
-    PrintLine("");
+  // A right entry ends its line.
+  if (list.left) {
+    PrintText(std::string_view(entry, static_cast<size_t>(at - entry)));
+  } else {
+    PrintLine(std::string_view(entry, static_cast<size_t>(at - entry)));
     ++list.page_line;
   }
   list.left = !list.left;
