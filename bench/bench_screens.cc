@@ -226,24 +226,19 @@ int main(int argc, char* argv[]) {
   std::string review_spec;
   if (StraceAvailable()) {
     Caller traced;
-    std::vector<std::string> prefix = StraceFileWork(scratch.PathOf("review.strace"));
+    std::vector<std::string> prefix = StraceFileWork(scratch.PathOf("review.strace"), 64);
     const pid_t pid = StartCall(dir, traced, prefix);
     const bool ok = pid != 0 && LogIn(traced) && IntoMailProcessing(traced) &&
                     ShowScreen(traced, "r\r", {{"\"Save Msg?\" <[Y]/N> ", "y\r"}}, kProcessPrompt).ok &&
                     LeaveAndQuit(traced, pid);
     RestoreFiles(dir, prepared);
     if (ok) {
-      // The review's own part of the call: everything after its question's
-      // first answer is the review's writes (the quit writes the data bases).
-      review_work = ReadFileWork(scratch.PathOf("review.strace"), dir.path);
-      FileWork rewrite;
-      for (const auto& [path, bytes] : review_work.written_bytes) {
-        if (path.find("korvam") != std::string::npos) rewrite.written_bytes[path] = bytes;
-      }
-      rewrite.read_bytes["korvam.dat"] = static_cast<long>(prepared.at("korvam.dat").size());
-      rewrite.syncs = review_work.syncs;
-      rewrite.renames = review_work.renames;
-      review_work = rewrite;
+      // The review's own part of the call: from its heading to the prompt
+      // after it. Its reads of the file are the cat's part of the floor; the
+      // rewrite is one read of the file and the review's writes and syncs.
+      review_work = ReadFileWork(scratch.PathOf("review.strace"), dir.path, "Messages, Today", kProcessPrompt);
+      review_work.read_bytes.clear();
+      review_work.read_bytes["korvam.dat"] = static_cast<long>(prepared.at("korvam.dat").size());
       review_spec = scratch.PathOf("review.work");
       WriteFileWork(review_spec, review_work, {"korvam.dat"});
     }
@@ -319,7 +314,7 @@ int main(int argc, char* argv[]) {
                                    {"/usr/bin/strace", "-f", "-qq", "-e", "signal=none", "-e",
                                     "trace=poll,ppoll,select,pselect6,epoll_wait,epoll_pwait,read,recvfrom,recvmsg,"
                                     "write,sendto,sendmsg",
-                                    "-s", "64", "-o", log});
+                                    "-s", "4096", "-o", log});
     bool typed = typing != 0 && LogIn(typist);
     size_t from = typist.seen.size();
     typist.Type("c\r2\r");

@@ -138,18 +138,29 @@ struct FileWork {
 
 inline bool StraceAvailable() { return access("/usr/bin/strace", X_OK) == 0; }
 
-// strace's arguments that log the file work of a program into log.
-inline std::vector<std::string> StraceFileWork(const std::string& log) {
-  return {"/usr/bin/strace", "-f", "-qq", "-y", "-s", "0", "-e", "signal=none", "-e",
-          "trace=read,pread64,readv,write,pwrite64,writev,fsync,fdatasync,rename,renameat,renameat2",
+// strace's arguments that log the file work of a program into log (with
+// the first `shown` bytes of what each call reads and writes, to find a part
+// of the run by what it sent).
+inline std::vector<std::string> StraceFileWork(const std::string& log, int shown = 0) {
+  return {"/usr/bin/strace", "-f", "-qq", "-y", "-s", std::to_string(shown), "-e", "signal=none", "-e",
+          "trace=read,pread64,readv,write,pwrite64,writev,sendto,fsync,fdatasync,rename,renameat,renameat2",
           "-o", log};
 }
 
-inline FileWork ReadFileWork(const std::string& log, const std::string& directory) {
+// The file work in the log; with markers, only from the first call whose
+// line holds `from` to the first after it whose line holds `to`.
+inline FileWork ReadFileWork(const std::string& log, const std::string& directory,
+                             const std::string& from = "", const std::string& to = "") {
   FileWork work;
   std::ifstream in(log);
   std::string line;
+  bool inside = from.empty();
   while (std::getline(in, line)) {
+    if (!inside) {
+      inside = line.find(from) != std::string::npos;
+      continue;
+    }
+    if (!to.empty() && line.find(to) != std::string::npos) break;
     const size_t open = line.find('(');
     if (open == std::string::npos) continue;
     size_t name_start = line.rfind(' ', open);
