@@ -34,7 +34,7 @@ bool KeyHit();
 
 // The key check of a long list, asked after every record it passes: KeyHit
 // at the first record and then at every kListingKeyInterval-th, so that a
-// list of thousands of records makes a few dozen system calls for its keys
+// list of 20,000 records makes a few hundred system calls for its keys
 // rather than several per record. A key typed ahead of the list stops it
 // after its first record, as KeyHit would; one typed while it runs stops it
 // within kListingKeyInterval records.
