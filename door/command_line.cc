@@ -72,7 +72,12 @@ int ReadDoorCommandLine(int argc, char** argv, std::initializer_list<ProgramFlag
     } else {
       taken = false;
       for (const ProgramFlag& flag : program_flags) {
-        if (name == flag.Name && !has_inline) {
+        if (name != flag.Name) continue;
+        if (flag.Value) {
+          *flag.Value = std::string(ValueOf(name, inline_value, has_inline, i, argc, argv));
+          if (flag.Value->empty()) BadOption("Empty value for --" + std::string(name));
+          taken = true;
+        } else if (!has_inline) {
           *flag.Given = true;
           taken = true;
         }

@@ -18,10 +18,12 @@
 #include <initializer_list>
 #include <string_view>
 
-// A flag only one program takes, such as dailyexec's --nightly.
+// A flag or an option with a value that only some programs take, such as
+// dailyexec's --nightly and --web-dir DIR.
 struct ProgramFlag {
   std::string_view Name;  // without the leading "--"
-  bool* Given;
+  bool* Given = nullptr;         // a flag: set when it is given
+  std::string* Value = nullptr;  // an option: its value, which may not be empty
 };
 
 // Takes the door's options, the program's flags and the connection options

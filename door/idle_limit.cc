@@ -4,6 +4,7 @@
 
 #include "door/door_session.h"
 #include "door/door_settings.h"
+#include "door/line_input.h"
 #include "door/terminal_output.h"
 #include "door/text_format.h"
 #include "platform/clock.h"
@@ -19,6 +20,13 @@ IdleState idle;
 
 // The warning comes a minute before the end (halfway for a limit of one minute).
 long long WarningAfter(long long limit_seconds) { return limit_seconds > 60 ? limit_seconds - 60 : limit_seconds / 2; }
+
+// The time really left, as the caller should read it: seconds under two
+// minutes unless they make whole minutes.
+std::string TimeLeftText(long long seconds) {
+  if (seconds < 120 && seconds % 60 != 0) return CountText(static_cast<int>(seconds), "second");
+  return CountText(static_cast<int>((seconds + 30) / 60), "minute");
+}
 
 }  // namespace
 
@@ -42,9 +50,10 @@ void CheckIdleCaller() {
   if (idle_for >= WarningAfter(limit) && !idle.Warned) {
     idle.Warned = true;
     PrintLine("");
-    PrintLine("   Are you still there? Without a key the call ends in " +
-              CountText(static_cast<int>((limit - idle_for + 59) / 60), "minute") + ".");
-    // The line being typed, for the caller to go on with.
-    PrintText(">" + Session.StackedInput);
+    PrintLine("   Are you still there? Without a key the call ends in " + TimeLeftText(limit - idle_for) + ".");
+    // The question again, with what was typed of the answer so far.
+    ShowPrompt();
+    SetForeground(kInputColour);
+    PrintText(Session.StackedInput);
   }
 }

@@ -7,6 +7,7 @@
 #include "door/idle_limit.h"
 #include "door/supervision.h"
 #include "door/terminal_output.h"
+#include "door/time_limit.h"
 #include "platform/console.h"
 #include "platform/end_signals.h"
 #include "serial/comm_driver.h"
@@ -29,13 +30,17 @@ bool AcceptedLineCharacter(int c) {
 
 // A lost caller ends the call through the abnormal exit at any point, the
 // start-up included, as the output's check does: the exit saves only the
-// data bases that were loaded. Nothing could be read from him anyway.
+// data bases that were loaded. Nothing could be read from him anyway. So do
+// the end of the call's time and the idle limit.
 void CheckCarrierWhileWaiting() {
   if (!Settings.LocalMode && !Comm.CarrierPresent()) {
     WriteLocalLine("lost carrier...");
     EndProgramAbnormally();
   }
   if (Settings.LocalMode && NoLocalKeyboard()) EndProgramAbnormally();
+  // A caller whose time is up is let go while he waits, not only at his
+  // next line: the BBS's node is not held past his time.
+  if (!Settings.LocalMode && MinutesLeftInCall() == 0) WarnTimeLeft(0);
   CheckIdleCaller();
 }
 
@@ -50,7 +55,14 @@ int HandleTypedCharacter(int c) {
   }
   if (c == kBackspace && line.empty()) return -1;
   if (!AcceptedLineCharacter(c)) return -1;
-  PrintText(std::string(1, static_cast<char>(c)));
+  // A backspace that deletes wipes the character on both screens; most
+  // terminals only move the cursor back on a bare one. At the length limit
+  // it ends the line instead and deletes nothing.
+  if (c == kBackspace && line.size() <= kLineLimit) {
+    PrintText("\b \b");
+  } else {
+    PrintText(std::string(1, static_cast<char>(c)));
+  }
   return c;
 }
 
@@ -164,8 +176,6 @@ void ReadLine() {
     }
     if (c == kBackspace) {
       line.pop_back();
-      // The echoed backspace only moves the local cursor; wipe the character.
-      if (Session.SnoopOn || Settings.LocalMode) WriteLocalText(" \b");
     } else {
       line += static_cast<char>(c);
     }

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "web/history_file.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ void CreateGalaxy() {
         &Settings.RankBulletinName}) {
     CreateEmptyFile(*name);
   }
+  // A new game's race starts afresh.
+  RemoveFileIfPresent(kHistoryFileName);
   WriteWholeFile(FileNames.PlanetFileName, {});
   PlacePlanets();
   SavePlanets();

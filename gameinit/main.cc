@@ -3,22 +3,17 @@
 // nothing and talks only to the local console.
 #include "door/command_line.h"
 #include "gameinit/galaxy_creation.h"
-#include "model/file_names.h"
 #include "model/game_change.h"
-#include "model/game_day.h"
-#include "model/game_directory.h"
-#include "model/game_model_setup.h"
-#include "model/parameter_file.h"
+#include "model_door/game_day.h"
+#include "model_door/game_directory.h"
+#include "model_door/program_start.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 
 int main(int argc, char* argv[]) {
   argc = ReadDoorCommandLine(argc, argv);  // --game-dir and --user-info serve here too
   ConsoleOpen(false);
-  SetUpGameModel();
-  SetFileNames();
-  ReadDoorSettings(argc, argv);
-  ReadGameParameters();
+  StartProgram(argc, argv, {});
   HoldGameDirectory(false);
   // The new game replaces the old one whole, or not at all.
   BeginGameChange();

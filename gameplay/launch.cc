@@ -12,7 +12,7 @@
 #include "model/data_base.h"
 #include "model/orders_file.h"
 #include "model/planet_id.h"
-#include "model/planet_prompts.h"
+#include "model_door/planet_prompts.h"
 
 namespace {
 

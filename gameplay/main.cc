@@ -1,7 +1,9 @@
 // gameplay: the player's program. The BBS starts it for a caller of the game;
 // it greets him, lets a newcomer preview the game and join it, and runs the
 // main menu until he quits.
-#include "dailyexec/maintenance_first.h"
+#include <string>
+
+#include "maintenance/maintenance_first.h"
 #include "door/command_line.h"
 #include "door/door_session.h"
 #include "door/door_settings.h"
@@ -19,10 +21,12 @@
 #include "messages/mail_processing.h"
 #include "messages/message_lines.h"
 #include "messages/message_system.h"
-#include "model/caller_start.h"
+#include "model_door/program_start.h"
 #include "model/data_base.h"
 #include "model/game_parameters.h"
+#include "platform/console.h"
 #include "platform/files.h"
+#include "platform/program_exit.h"
 
 namespace {
 
@@ -96,17 +100,27 @@ void PrepareMainMenu() {
 
 int main(int argc, char* argv[]) {
   bool maintenance_first = false;
-  argc = ReadDoorCommandLine(argc, argv, {{"maintenance-first", &maintenance_first}});
+  std::string web_folder;
+  argc = ReadDoorCommandLine(argc, argv,
+                             {{.Name = "maintenance-first", .Given = &maintenance_first},
+                              {.Name = "web-dir", .Value = &web_folder}});
+  // The page is written by the day's maintenance, which only the one-command
+  // door runs here.
+  if (!web_folder.empty() && !maintenance_first) {
+    ConsoleWriteLine("--web-dir goes with --maintenance-first");
+    ExitProgram(1);
+  }
   StartDoorFramework({StartUtilityMenu, StartMessageSystem});
   // The game directory is held before the data bases are read, and a caller
   // who finds it busy is told so: the line to him opens first.
-  StartCallerProgram(argc, argv,
-                     {.GameDayAfterParameters = true,
-                      .AfterSnoopSetting = TellSnoopIsOff,
-                      .LoadSortedLists = true});
+  StartProgram(argc, argv,
+               {.GameDay = EarlyGameDayRead::AfterParameters,
+                .ServesCaller = true,
+                .AfterSnoopSetting = TellSnoopIsOff,
+                .LoadSortedLists = true});
   // The one-command door: the day's maintenance in this process, under the
   // same lock and on the same raw line, before the session.
-  if (maintenance_first) RunMaintenanceFirst();
+  if (maintenance_first) RunMaintenanceFirst(web_folder);
   DrawStatusLine();
   if (Session.NotEnoughTime) RefuseForLackOfTime();
 

@@ -1,6 +1,6 @@
 #include "gameplay/menu_commands.h"
 
-#include "model/map_render.h"
+#include "model_door/map_render.h"
 #include "platform/text_file.h"
 
 void ShowMapToCaller() {

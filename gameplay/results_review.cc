@@ -11,7 +11,7 @@
 #include "model/data_base.h"
 #include "model/game_change.h"
 #include "model/planet_id.h"
-#include "model/planet_prompts.h"
+#include "model_door/planet_prompts.h"
 #include "model/results_file.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "door/time_limit.h"
 #include "gameplay/player_session.h"
 #include "model/data_base.h"
-#include "model/standings.h"
+#include "model_door/standings.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "door/terminal_output.h"
 #include "gameplay/player_session.h"
 #include "model/data_base.h"
-#include "model/map_render.h"
+#include "model_door/map_render.h"
 #include "model/planet_id.h"
-#include "model/planet_prompts.h"
+#include "model_door/planet_prompts.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "gameplay/summary.h"
 #include "gameplay/view_around.h"
 #include "model/data_base.h"
-#include "model/game_day.h"
-#include "model/game_model_setup.h"
-#include "model/planet_prompts.h"
+#include "model_door/game_day.h"
+#include "model_door/game_model_setup.h"
+#include "model_door/planet_prompts.h"
 #include "platform/random.h"
 
 namespace {

@@ -81,6 +81,21 @@ void TakeTime(DropFileInfo& info, const std::vector<std::string>& lines, int lin
   }
 }
 
+// A drop file's local call is believed only with the rate a local call has,
+// 0: BBSes that write "local" for every call (WWIV's and Envy's DOOR32.SYS)
+// write the connection's rate beside it, and a remote caller must never get
+// the sysop's console. Such a call is left to the parameter file's port and
+// routines, as a drop file that says nothing of the caller's place.
+CallerPlace LocalUnlessRated(const DropFileInfo& info) {
+  const bool rated = !info.BaudText.empty() && info.BaudText.find_first_not_of('0') != std::string::npos;
+  return rated ? CallerPlace::AsConfigured : CallerPlace::Local;
+}
+
+CallerPlace PlaceOfPort(const DropFileInfo& info, int port) {
+  const CallerPlace place = PlaceOfPort(port);
+  return place == CallerPlace::Local ? LocalUnlessRated(info) : place;
+}
+
 // The handle when there is one, else the real name.
 std::string NameOf(const std::string& handle, const std::string& real_name) {
   return handle.empty() ? real_name : handle;
@@ -95,13 +110,17 @@ DropFileInfo CallerOf(UserInfoKind kind, std::string user_name, const std::strin
   return info;
 }
 
+// WWIV writes the time left on line 9 in seconds where the format has
+// minutes; it names itself on line 4.
+bool TimeInSeconds(const std::vector<std::string>& lines) { return Upper(Line(lines, 4)).starts_with("WWIV"); }
+
 DropFileInfo FromDoor32(const std::vector<std::string>& lines) {
   DropFileInfo info = CallerOf(UserInfoKind::Door32Sys, NameOf(Line(lines, 7), Line(lines, 6)), Line(lines, 3));
-  TakeTime(info, lines, 9, 60);
+  TakeTime(info, lines, 9, TimeInSeconds(lines) ? 1 : 60);
   const int comm_type = std::stoi(Line(lines, 1));
   const std::optional<int64_t> handle = Number(Line(lines, 2));
   if (comm_type == 0) {
-    info.Place = CallerPlace::Local;
+    info.Place = LocalUnlessRated(info);
   } else if (comm_type == 1 && handle) {
     info.Place = PlaceOfPort(static_cast<int>(*handle));
     if (info.Place == CallerPlace::Local) info.Place = CallerPlace::AsConfigured;
@@ -117,7 +136,7 @@ DropFileInfo FromDoorSys(const std::vector<std::string>& lines) {
   DropFileInfo info = CallerOf(UserInfoKind::DoorSys, NameOf(Line(lines, 36), Line(lines, 10)), Line(lines, 2));
   TakeTime(info, lines, 18, 1);
   if (!info.Seconds) TakeTime(info, lines, 19, 60);
-  info.Place = PlaceOfPort(*ComPort(Line(lines, 1), true));
+  info.Place = PlaceOfPort(info, *ComPort(Line(lines, 1), true));
   return info;
 }
 
@@ -127,7 +146,7 @@ DropFileInfo FromDorInfo(const std::vector<std::string>& lines) {
   if (!last_name.empty()) user_name += (user_name.empty() ? "" : " ") + last_name;
   DropFileInfo info = CallerOf(UserInfoKind::DorInfo, user_name, Line(lines, 5));
   TakeTime(info, lines, 12, 60);
-  info.Place = PlaceOfPort(*ComPort(Line(lines, 4), false));
+  info.Place = PlaceOfPort(info, *ComPort(Line(lines, 4), false));
   return info;
 }
 
@@ -142,9 +161,11 @@ UserInfoKind RecogniseUserInfo(const std::vector<std::string>& lines) {
   }
   // DOOR.SYS: the port as COMn: on line 1, the time left on lines 18 and 19.
   if (lines.size() >= 19 && ComPort(Line(lines, 1), true)) return UserInfoKind::DoorSys;
-  // DORINFOn.DEF: the port as COMn on line 4 and a rate "... BAUD..." on line 5.
+  // DORINFOn.DEF: the port as COMn on line 4, a rate on line 5 ("2400 BAUD,N,8,1",
+  // or the bare number as ENiGMA writes it) and the minutes left on line 12.
+  const std::string rate = Line(lines, 5);
   if (lines.size() >= 12 && ComPort(Line(lines, 4), false) &&
-      Upper(Line(lines, 5)).find("BAUD") != std::string::npos) {
+      (Upper(rate).find("BAUD") != std::string::npos || (IsDigits(rate) && IsWholeNumber(Line(lines, 12))))) {
     return UserInfoKind::DorInfo;
   }
   return UserInfoKind::GameFile;

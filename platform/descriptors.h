@@ -8,3 +8,8 @@ int MoveAboveStandardFiles(int fd);
 
 // True when the descriptor is open.
 bool DescriptorOpen(int fd);
+
+// True when the descriptor is the slave side of a pseudo-terminal: what a
+// BBS gives a door as its "terminal". Its line rate means nothing, and what
+// is written to it waits in the master's buffer, which only the BBS can see.
+bool IsPseudoTerminal(int fd);

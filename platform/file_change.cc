@@ -215,7 +215,7 @@ bool CompleteFileChange(const std::string& journal_name) {
   const std::string path = WritePath(journal_name);
   if (access(path.c_str(), F_OK) != 0) return false;
   Journal journal;
-  if (!DecodeJournal(ReadWholeFile(path), &journal)) {
+  if (!DecodeJournal(ReadWholePath(path, path), &journal)) {
     // Never committed whole (a journal is renamed into place complete), so
     // it names nothing to finish.
     if (unlink(path.c_str()) != 0) FatalFileError(path, "remove", errno);

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "platform/files.h"
+#include "platform/direct_files.h"
 
 // Opens a change whose journal will be `journal`. Changes do not nest.
 void BeginFileChange(const std::string& journal);

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string>
 
 #include "serial/caller_signals.h"
 #include "serial/comm_driver.h"
+#include "platform/clock.h"
 #include "platform/descriptors.h"
 
 namespace {
@@ -23,6 +25,11 @@ uint64_t write_calls = 0;
 bool IsSocket(int fd) {
   struct stat info {};
   return fd >= 0 && fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+bool IsPipe(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
 bool IsNonBlocking(int fd) {
@@ -36,6 +43,29 @@ bool Watch(int epoll_fd, int fd, uint32_t events) {
   event.events = events;
   event.data.fd = fd;
   return epoll_ctl(epoll_fd, EPOLL_CTL_ADD, fd, &event) == 0 || errno == EEXIST;
+}
+
+bool SameFile(int a, int b) {
+  struct stat x {}, y {};
+  return fstat(a, &x) == 0 && fstat(b, &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino &&
+         x.st_rdev == y.st_rdev;
+}
+
+// A blocking write to a pipe or pty that nobody reads any more waits for
+// ever: a SIGHUP that came just before it is not seen. A description of our
+// own, opened again through /proc, can be non-blocking without changing the
+// one the BBS shares with us; -1 when there is none.
+int NonBlockingOutput(int fd) {
+  if (fd < 0 || IsNonBlocking(fd) || (!IsPipe(fd) && !IsPseudoTerminal(fd))) return -1;
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  int own = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (own < 0) return -1;
+  own = MoveAboveStandardFiles(own);
+  if (!SameFile(own, fd)) {
+    close(own);
+    return -1;
+  }
+  return own;
 }
 
 void MakeWaitFd(CallerLink& link) {
@@ -99,11 +129,18 @@ ssize_t WriteOnce(const CallerLink& link, const uint8_t* data, size_t size) {
   return write(link.OutFd, data, size);
 }
 
-// Waits for room to write, receiving meanwhile when the family asks for it.
-void WaitForRoom(CallerLink& link) {
+// Waits for room to write, receiving meanwhile when the family asks for it;
+// stalled_since is when the other end last took something. A caller's side
+// that takes nothing for the port's stall limit is gone.
+void WaitForRoom(CallerLink& link, long long stalled_since) {
+  const int limit = Comm.Port.OutputStallSeconds;
+  if (limit > 0 && WallClockSeconds() - stalled_since >= limit) {
+    link.OutputFailed = true;
+    return;
+  }
   struct pollfd fds[3] = {{link.OutFd, POLLOUT, 0}, {CallerSignalFd(), POLLIN, 0}, {-1, POLLIN, 0}};
   if (link.WhileWaiting != nullptr && !link.InputEnded) fds[2].fd = link.InFd;
-  if (poll(fds, 3, -1) > 0 && (fds[2].revents != 0) && link.WhileWaiting != nullptr) {
+  if (poll(fds, 3, limit > 0 ? 1000 : -1) > 0 && (fds[2].revents != 0) && link.WhileWaiting != nullptr) {
     link.WhileWaiting();
   }
 }
@@ -120,6 +157,8 @@ void AttachLink(CallerLink& link, int in_fd, int out_fd) {
   link.InNonBlocking = in_fd >= 0 && IsNonBlocking(in_fd);
   link.InputEnded = !DescriptorOpen(in_fd);
   link.OutputFailed = !DescriptorOpen(out_fd);
+  link.OwnOutFd = link.OutIsSocket || link.OutputFailed ? -1 : NonBlockingOutput(out_fd);
+  if (link.OwnOutFd >= 0) link.OutFd = link.OwnOutFd;
   link.Output.clear();
   link.Output.reserve(kLinkOutputSize);
   link.Input.clear();
@@ -129,6 +168,8 @@ void AttachLink(CallerLink& link, int in_fd, int out_fd) {
 
 void DetachLink(CallerLink& link) {
   if (link.OwnsWaitFd) close(link.WaitFd);
+  if (link.OwnOutFd >= 0) close(link.OwnOutFd);
+  link.OwnOutFd = -1;
   link.WaitFd = -1;
   link.OwnsWaitFd = false;
   link.InFd = link.OutFd = -1;
@@ -185,13 +226,16 @@ void QueueOutputBytes(CallerLink& link, const uint8_t* data, size_t size) {
 
 void FlushLink(CallerLink& link) {
   size_t done = 0;
+  long long stalled_since = WallClockSeconds();
   while (done < link.Output.size() && !LinkBroken(link)) {
     ssize_t n = WriteOnce(link, link.Output.data() + done, link.Output.size() - done);
     if (n > 0) {
       ++write_calls;
+      link.LastWrite = std::chrono::steady_clock::now();
+      stalled_since = WallClockSeconds();
       done += static_cast<size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      WaitForRoom(link);
+      WaitForRoom(link, stalled_since);
     } else if (!(n < 0 && errno == EINTR)) {
       link.OutputFailed = true;
     }
@@ -200,15 +244,28 @@ void FlushLink(CallerLink& link) {
 }
 
 void DrainLink(CallerLink& link, int timeout_ms) {
+  using Clock = std::chrono::steady_clock;
   FlushLink(link);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (link.OutFd >= 0 && !LinkBroken(link) && std::chrono::steady_clock::now() < deadline) {
-    // Bytes not yet taken by the other end: a socket's send queue (SIOCOUTQ
-    // is the same request), a serial line's output buffer. A pipe has none.
+  if (link.OutFd < 0 || LinkBroken(link)) return;
+  // A hang-up (the pipe's reader gone, the pty's master closed) or SIGHUP
+  // ends any wait here.
+  struct pollfd p[2] = {{link.OutFd, 0, 0}, {CallerSignalFd(), POLLIN, 0}};
+  if (IsPseudoTerminal(link.OutFd)) {
+    if (link.LastWrite == Clock::time_point{}) return;  // nothing was sent
+    // One wait, so that a clock that stands still cannot hold it.
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - link.LastWrite).count();
+    const long long wait_ms = std::min<long long>(timeout_ms, kPtyReaderMilliseconds - since);
+    if (wait_ms > 0) poll(p, 2, static_cast<int>(wait_ms));
+    return;
+  }
+  // Bytes not yet taken by the other end, looked at every 10 ms: a socket's
+  // send queue (SIOCOUTQ is the same request), a serial line's output
+  // buffer, a pipe's unread bytes.
+  const unsigned long request = IsPipe(link.OutFd) ? FIONREAD : TIOCOUTQ;
+  for (int waited = 0; waited < timeout_ms && !LinkBroken(link); waited += 10) {
     int queued = 0;
-    if (ioctl(link.OutFd, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
-    struct pollfd p {CallerSignalFd(), POLLIN, 0};
-    poll(&p, 1, 10);
+    if (ioctl(link.OutFd, request, &queued) != 0 || queued <= 0) return;
+    if (poll(p, 2, 10) > 0 && (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
   }
 }
 

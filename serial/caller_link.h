@@ -3,6 +3,7 @@
 // blocking, the ways a connection ends, and one descriptor to wait on.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,10 @@ struct CallerLink {
   bool Attached = false;
   int InFd = -1;
   int OutFd = -1;
+  // A pipe's or pty's output is written through a non-blocking description
+  // of its own (OutFd then), so that no write can block past a SIGHUP from
+  // a BBS that stopped reading: -1 when OutFd is the descriptor as given.
+  int OwnOutFd = -1;
   bool InIsSocket = false;
   bool OutIsSocket = false;
   bool InNonBlocking = false;  // reads return EAGAIN rather than wait
@@ -25,6 +30,7 @@ struct CallerLink {
   int WaitFd = -1;
   bool OwnsWaitFd = false;
   std::vector<uint8_t> Output;
+  std::chrono::steady_clock::time_point LastWrite{};  // of a write that sent something
   // Received bytes that the program has not read yet (families F and M).
   std::vector<uint8_t> Input;
   size_t InputHead = 0;
@@ -65,12 +71,22 @@ void FlushLink(CallerLink& link);
 
 // How long a closing family waits for the other end to take what was sent.
 inline constexpr int kDrainMilliseconds = 3000;
+// What a pty's reader is given to take the last output: the door cannot see
+// what the BBS has read from a pty (see DrainLink).
+inline constexpr int kPtyReaderMilliseconds = 1000;
 
 // Writes what was collected, then waits until the other end has taken it
-// all (a socket's send queue empty, a serial line's output sent: tcdrain
-// with a bound), at most timeout_ms, and never once the caller is gone. A
-// BBS that closes the connection the moment the program ends, or a close
-// with unread input (which resets a TCP connection), then loses nothing.
+// all, at most timeout_ms, and never once the caller is gone. A BBS that
+// closes the connection or stops reading the moment the program ends, or a
+// close with unread input (which resets a TCP connection), then loses
+// nothing:
+//   a socket, a serial line: until the send queue is empty (TIOCOUTQ);
+//   a pipe: until the reader has read every byte (FIONREAD, either end);
+//   a pty: the slave sees nothing of what waits in the master's buffer
+//     (TIOCOUTQ is always 0 there, the master's unread bytes are not
+//     reported on the slave, and POLLOUT is set while the master's
+//     buffer has room), so the program stays until kPtyReaderMilliseconds
+//     after its last write, time for the BBS's reading loop to take it.
 void DrainLink(CallerLink& link, int timeout_ms);
 
 // CharReady and ReadChar of a family that keeps received bytes in the queue:

@@ -25,6 +25,10 @@ struct CommPortSettings {
   int16_t CommPort = 1;             // 1 or 2
   std::string BaudText;             // the caller's rate, e.g. "2400" (F only)
   std::string FlowControl = "NOFLO";  // flow control wanted when it begins with F or f
+  // A caller's side that takes no output for this long (wall-clock seconds;
+  // 0: never) counts as gone: a BBS that stops reading and never hangs up
+  // cannot hold the program for ever.
+  int OutputStallSeconds = 0;
 };
 
 struct CommDriver {

@@ -86,6 +86,8 @@ int ReadConnectionOptions(int argc, char** argv) {
   return kept;
 }
 
+bool ConnectionOnCommandLine() { return command_line.SocketFd >= 0 || !command_line.ConnectAddress.empty(); }
+
 void SetDropFileSocket(int fd, const std::string& source) {
   drop_file = {.SocketFd = fd, .ConnectAddress = "", .Source = source};
 }

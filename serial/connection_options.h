@@ -35,6 +35,10 @@ OptionWord SplitOption(std::string_view arg);
 // both options at once: a line on the local console and exit code 1.
 int ReadConnectionOptions(int argc, char** argv);
 
+// Whether the command line named a connection: it then chooses the socket
+// routines whatever the parameter file's line 7 says.
+bool ConnectionOnCommandLine();
+
 // The socket descriptor a drop file names; source names the file for messages.
 void SetDropFileSocket(int fd, const std::string& source);
 

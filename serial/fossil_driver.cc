@@ -132,8 +132,11 @@ void FossilOpenPort() {
   ConsoleWriteLine(flow_control ? " Fossil Open: Turned on XON/XOFF and RTS/CTS flow control"
                                 : " Fossil Open: No Flow Control in use");
   uint8_t rate_code = FossilRateCode(Comm.Port.BaudText);
-  if (rate_code == 0) {
-    // An unknown rate leaves the line's rate and format as they are.
+  // An unknown rate leaves the line's rate and format as they are. On a
+  // pty, a pipe or a socket a rate means nothing, and the rates BBSes write
+  // for those (57600, 115200) are no error.
+  const int terminal = CallerTerminal();
+  if (rate_code == 0 && terminal >= 0 && !IsPseudoTerminal(terminal)) {
     ConsoleWriteLine("error in baudrate during Fossil_OpenCom");
     ConsoleWriteLine(" Baudrate --->" + Comm.Port.BaudText + "<---");
   }

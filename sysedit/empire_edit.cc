@@ -6,7 +6,7 @@
 #include "door/supervision.h"
 #include "door/terminal_output.h"
 #include "model/data_base.h"
-#include "model/planet_prompts.h"
+#include "model_door/planet_prompts.h"
 #include "sysedit/sysop_editor.h"
 
 namespace {

@@ -5,9 +5,7 @@
 #include "door/door_session.h"
 #include "door/utility_menu.h"
 #include "messages/message_system.h"
-#include "model/file_names.h"
-#include "model/game_model_setup.h"
-#include "model/parameter_file.h"
+#include "model_door/program_start.h"
 #include "sysedit/sysop_editor.h"
 
 int main(int argc, char* argv[]) {
@@ -15,9 +13,6 @@ int main(int argc, char* argv[]) {
   // to a caller, so a connection given there is not used.
   argc = ReadDoorCommandLine(argc, argv);
   StartDoorFramework({StartUtilityMenu, StartMessageSystem});
-  SetUpGameModel();
-  ReadDoorSettings(argc, argv);
-  ReadGameParameters();
-  SetFileNames();
+  StartProgram(argc, argv, {.FileNamesAfterParameters = true});
   SysopEditor();
 }

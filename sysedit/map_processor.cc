@@ -4,7 +4,7 @@
 #include "door/line_input.h"
 #include "door/prompts.h"
 #include "door/terminal_output.h"
-#include "model/map_render.h"
+#include "model_door/map_render.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "platform/text_file.h"

@@ -7,7 +7,7 @@
 #include "door/terminal_output.h"
 #include "model/data_base.h"
 #include "model/planet_id.h"
-#include "model/planet_prompts.h"
+#include "model_door/planet_prompts.h"
 #include "model/sorted_lists.h"
 #include "sysedit/sysop_editor.h"
 

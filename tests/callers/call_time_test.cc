@@ -72,7 +72,8 @@ TEST_F(CallTime, WarningsInTheLastThreeMinutesThenTheCallEndsSaved) {
   DoorRun door(DialogueDoorPath(), game.dir.path, line, clock_.DoorEnvironment());
   ASSERT_TRUE(line.DoorStarted());
   // The clock moves on a minute while the caller answers each prompt; the
-  // next line read tells him how long he has.
+  // next line read tells him how long he has, and at the deadline the
+  // waiting question ends the call.
   CallScreen call{line};
   struct Exchange {
     const char* prompt;
@@ -101,15 +102,14 @@ TEST_F(CallTime, WarningsInTheLastThreeMinutesThenTheCallEndsSaved) {
                 "12\r\r\n"
                 "\"Expert mode\" <Y/[N]> "
                 "\r\n   Emergency.... You have less than 1 Minute left!\r\n>"
-                "y\r\r\n"
-                "Please input the name of your new Empire. (40 char max)\r\n"
-                ">"
+                // Time is up while the question waits: the answer typed
+                // after it is not taken.
                 "\r\n   *** You ignored the warnings, Time Expired! ***\r\n"
                 "   .... GoodBye!\r\n");
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_NE(door.LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos);
   EXPECT_EQ(game.SavedPlanet(1).Ships, 12);
-  EXPECT_TRUE(game.SavedEmpire(1).ExpertMode);
+  EXPECT_FALSE(game.SavedEmpire(1).ExpertMode);
 }
 
 }  // namespace

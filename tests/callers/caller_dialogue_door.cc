@@ -13,7 +13,7 @@
 // the one-command door of the player program does.
 #include <string>
 
-#include "dailyexec/maintenance_first.h"
+#include "maintenance/maintenance_first.h"
 #include "door/command_line.h"
 #include "door/door_session.h"
 #include "door/door_settings.h"
@@ -22,9 +22,9 @@
 #include "door/text_format.h"
 #include "door/utility_menu.h"
 #include "messages/message_system.h"
-#include "model/caller_start.h"
+#include "model_door/program_start.h"
 #include "model/data_base.h"
-#include "model/planet_prompts.h"
+#include "model_door/planet_prompts.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ int main(int argc, char* argv[]) {
   bool maintenance_first = false;
   argc = ReadDoorCommandLine(argc, argv, {{"maintenance-first", &maintenance_first}});
   StartDoorFramework({StartUtilityMenu, StartMessageSystem});
-  StartCallerProgram(argc, argv);
-  if (maintenance_first) RunMaintenanceFirst();
+  StartProgram(argc, argv, {.GameDay = EarlyGameDayRead::BeforeDoorSettings, .ServesCaller = true});
+  if (maintenance_first) RunMaintenanceFirst({});
   if (Session.NotEnoughTime) {
     PrintLine(" Sorry, not enough time left for a call.");
     EndProgramNormally();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -147,6 +148,7 @@ DoorRun::DoorRun(const std::string& program, const std::string& directory, Calle
   environment.insert(environment.end(), extra_environment.begin(), extra_environment.end());
   std::vector<int> keeps = line.door_keeps;
   const bool stderr_is_stdout = line.door_stderr_is_stdout;
+  const bool leads_session = line.door_leads_session;
   child = StartChild(
       [=]() mutable {
         if (chdir(directory.c_str()) != 0) return 126;
@@ -157,6 +159,7 @@ DoorRun::DoorRun(const std::string& program, const std::string& directory, Calle
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         for (int fd : keeps) fcntl(fd, F_SETFD, 0);
         if (stderr_is_stdout) dup2(STDOUT_FILENO, STDERR_FILENO);
+        if (leads_session && (setsid() < 0 || ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0)) return 125;
         signal(SIGPIPE, SIG_DFL);  // as a BBS starts its doors
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());

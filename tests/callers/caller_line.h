@@ -49,6 +49,10 @@ struct CallerLine {
   int door_stdin = -1;
   int door_stdout = -1;
   bool door_stderr_is_stdout = false;  // as a BBS that gives the door one pty for both
+  // As a BBS that starts its door on a pty of its own (forkpty): the door
+  // leads a session whose controlling terminal is its standard input, so
+  // closing the master hangs the terminal up and sends SIGHUP.
+  bool door_leads_session = false;
   std::vector<int> door_keeps;
 
   explicit CallerLine(CallerFamily family);

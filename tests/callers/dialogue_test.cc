@@ -34,7 +34,7 @@ const char kTypedTranscript[] =
     " \r\n"
     "Command<-[H],L,Q->?l\r\r\n"
     " Command L\r\n"
-    "Ships[100]>13\b2\r\r\n"
+    "Ships[100]>13\b \b2\r\r\n"
     "\"Expert mode\" <Y/[N]> y\r\r\n"
     "Please input the name of your new Empire. (40 char max)\r\n"
     ">Star Folk\r\r\n"

@@ -23,15 +23,16 @@ const char kDialogue[] =
     " \r\n"
     "Command<-[H],L,Q->?";
 
+// A local call has the rate 0, as BBSes write it.
 std::string Door32Sys(int comm_type, int handle) {
-  return CrLfLines({std::to_string(comm_type), std::to_string(handle), "38400", "Some BBS", "7", "Joe Real",
+  return CrLfLines({std::to_string(comm_type), std::to_string(handle), comm_type == 0 ? "0" : "38400", "Some BBS", "7", "Joe Real",
                     "Joe Caller", "100", "45", "1", "1"});
 }
 
 std::string DoorSys(const std::string& port) {
   std::vector<std::string> lines(52, "");
   lines[0] = port;
-  lines[1] = "38400";
+  lines[1] = port == "COM0:" ? "0" : "38400";
   lines[9] = "Joe Real";
   lines[17] = "2700";
   lines[35] = "Joe Caller";
@@ -39,7 +40,8 @@ std::string DoorSys(const std::string& port) {
 }
 
 std::string DorInfo(const std::string& port) {
-  return "Some BBS\nSy\nSop\n" + port + "\n38400 BAUD,N,8,1\n0\nJoe\nCaller\nTown\n1\n100\n45\n-1\n";
+  const std::string rate = port == "COM0" ? "0 BAUD" : "38400 BAUD,N,8,1";
+  return "Some BBS\nSy\nSop\n" + port + "\n" + rate + "\n0\nJoe\nCaller\nTown\n1\n100\n45\n-1\n";
 }
 
 // The line's own connection option is not given: the drop file names it.
@@ -91,6 +93,37 @@ TEST(DropFileCall, ASocketFromTheDropFileGivesStandardOutputBackToTheConsole) {
   ASSERT_NO_FATAL_FAILURE(CallToTheDialogue(line, drop_file, &local));
   EXPECT_NE(local.find(" Caller dialogue for Joe Caller"), std::string::npos) << local;
   EXPECT_NE(local.find("Data saved after Abnormal Exit! "), std::string::npos) << local;
+}
+
+// A connection on the command line is the caller's, whatever line 7 says.
+TEST(DropFileCall, AConnectionOnTheCommandLineWinsOverLineSeven) {
+  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
+  for (CallerFamily family : {CallerFamily::TcpConnect, CallerFamily::SocketPassed}) {
+    SCOPED_TRACE(FamilyName(family));
+    CallerLine line(family);
+    line.comm_routines = "Fossil";
+    ASSERT_NO_FATAL_FAILURE(CallToTheDialogue(line, "Joe Caller\r\n38400\r\n1\r\n3600\r\n"));
+  }
+}
+
+// WWIV writes comm type 0 for every call, beside the connection's rate, and
+// gives the door a pty: the caller gets a remote call on it, not the sysop's
+// console, with WWIV's line 9 read as seconds.
+TEST(DropFileCall, WwivsDoor32SysIsARemoteCallOnThePty) {
+  if (NearMidnight()) GTEST_SKIP() << kNearMidnight;
+  CallerLine line(CallerFamily::StdioPty);
+  CallerGame game(line);
+  WriteFixture(game.dir.PathOf("user.inf"),
+               CrLfLines({"0", "6", "38400", "WWIV 5.9.0", "3", "Test Caller", "TESTER", "10", "150", "1", "1"}));
+  DoorRun door(DialogueDoorPath(), game.dir.path, line);
+  ASSERT_TRUE(line.DoorStarted());
+  CallScreen call{line};
+  // 150 seconds round up to 3 minutes: the time warning comes at once.
+  EXPECT_TRUE(call.WaitFor(" Caller dialogue for TESTER\r\n")) << call.seen << door.LocalScreen();
+  EXPECT_TRUE(call.WaitFor("   Warning...... You have less than 3 Minutes left!\r\n")) << call.seen;
+  EXPECT_EQ(call.seen.find("local screen"), std::string::npos) << call.seen;
+  line.HangUp();
+  EXPECT_EQ(door.Wait().exit_code, 0);
 }
 
 // dailyexec on a parameter file that names COM1 (no such device here): the

@@ -186,4 +186,31 @@ TEST_F(GameplayCallTime, WhenTheTimeRunsOutBothDataBasesAreSaved) {
   EXPECT_EQ(game.SavedEmpires()[0].LastDayOn, 5);
 }
 
+// The time runs out while the caller sits at a prompt and types nothing:
+// the call ends within a few seconds as a time-out does.
+TEST_F(GameplayCallTime, TimeRunningOutWhileAPromptWaitsEndsTheCallSaved) {
+  CallerLine line(CallerFamily::SocketPassed);
+  line.options.insert(line.options.end(), {"--idle-minutes", "0"});
+  GameplayGame game;
+  game.Write(line.comm_port, line.comm_routines, "Joe Caller", 600);
+  clock_.Set("12:00:00");
+  DoorRun door(Gameplay(), game.dir.path, line, clock_.DoorEnvironment());
+  ASSERT_TRUE(line.DoorStarted());
+  std::vector<CallStep> steps = kLogIn;
+  steps.push_back({std::string(kMainPrompt), "x\r"});
+  steps.push_back({"Main command<", ""});
+  std::string seen = PlayCall(line, steps);
+  ASSERT_NE(seen.find("  < Korvane Main Menu >"), std::string::npos) << seen;
+  clock_.Set("12:10:00");
+  const auto expired = std::chrono::steady_clock::now();
+  CallScreen call{line};
+  EXPECT_TRUE(call.WaitFor("\r\n   *** You ignored the warnings, Time Expired! ***\r\n   .... GoodBye!\r\n", 5000))
+      << call.seen;
+  EXPECT_LT(std::chrono::steady_clock::now() - expired, std::chrono::seconds(4));
+  EXPECT_EQ(door.Wait().exit_code, 0);
+  EXPECT_NE(door.LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos);
+  EXPECT_FALSE(game.SavedEmpires()[0].ExpertMode);
+  EXPECT_EQ(game.SavedEmpires()[0].LastDayOn, 5);
+}
+
 }  // namespace

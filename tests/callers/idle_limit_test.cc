@@ -43,7 +43,9 @@ TEST_F(IdleLimit, AWarningAMinuteBeforeThenTheCallEndsSaved) {
     call.Type("1");  // half an answer, then nothing
     ASSERT_TRUE(call.WaitFor("1"));
     clock_.Set(at(minutes - 1));
-    const std::string warning = "\r\n   Are you still there? Without a key the call ends in 1 minute.\r\n>1";
+    // The question again, with the half answer.
+    const std::string warning =
+        "\r\n   Are you still there? Without a key the call ends in 1 minute.\r\nShips[100]>1";
     ASSERT_TRUE(call.WaitFor(warning)) << call.seen;
     clock_.Set(at(minutes - 1, 30));
     call.Type("2\r");  // the rest of the answer: the time starts again
@@ -62,6 +64,27 @@ TEST_F(IdleLimit, AWarningAMinuteBeforeThenTheCallEndsSaved) {
     EXPECT_NE(door.LocalScreen().find("Data saved after Abnormal Exit! "), std::string::npos);
     EXPECT_EQ(game.SavedPlanet(1).Ships, 12);
   }
+}
+
+// With a limit of one minute the warning comes halfway and says so.
+TEST_F(IdleLimit, AOneMinuteLimitWarnsWithTheSecondsLeft) {
+  CallerLine line(CallerFamily::SocketPassed);
+  line.options.insert(line.options.end(), {"--idle-minutes", "1"});
+  CallerGame game(line);
+  clock_.Set("12:00:00");
+  DoorRun door(DialogueDoorPath(), game.dir.path, line, clock_.DoorEnvironment());
+  ASSERT_TRUE(line.DoorStarted());
+  CallScreen call{line};
+  ASSERT_TRUE(call.WaitFor("Command<-[H],L,Q->?")) << call.seen;
+  clock_.Set("12:00:30");
+  ASSERT_TRUE(call.WaitFor("\r\n   Are you still there? Without a key the call ends in 30 seconds.\r\n"
+                           "Command<-[H],L,Q->?"))
+      << call.seen;
+  clock_.Set("12:00:59");
+  ASSERT_FALSE(call.WaitFor("GoodBye", 1500)) << "not yet at the limit";
+  clock_.Set("12:01:00");
+  ASSERT_TRUE(call.WaitFor("\r\n   No input for 1 minute, the call is ended.\r\n   .... GoodBye!\r\n")) << call.seen;
+  EXPECT_EQ(door.Wait().exit_code, 0);
 }
 
 TEST_F(IdleLimit, NoneWithZero) {

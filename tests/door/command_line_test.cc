@@ -12,23 +12,28 @@
 
 namespace {
 
-std::vector<std::string> Read(std::vector<std::string> args, bool* nightly = nullptr) {
+std::vector<std::string> Read(std::vector<std::string> args, bool* nightly = nullptr,
+                              std::string* web_folder = nullptr) {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   bool unused = false;
+  std::string unused_folder;
   int argc = ReadDoorCommandLine(static_cast<int>(args.size()), argv.data(),
-                                 {{"nightly", nightly != nullptr ? nightly : &unused}});
+                                 {{.Name = "nightly", .Given = nightly != nullptr ? nightly : &unused},
+                                  {.Name = "web-dir", .Value = web_folder ? web_folder : &unused_folder}});
   return std::vector<std::string>(argv.begin(), argv.begin() + argc);
 }
 
 TEST(DoorCommandLine, TakesTheOptionsOutAndKeepsTheRest) {
   Settings = DoorSettings{};
   bool nightly = false;
+  std::string web_folder;
   EXPECT_EQ(Read({"dailyexec", "--utf8", "prm.txt", "--idle-minutes=0", "--nightly", "--socket-fd", "7",
-                  "--user-info", "/bbs/node1/DOOR32.SYS"},
-                 &nightly),
+                  "--web-dir", "/var/www/game", "--user-info", "/bbs/node1/DOOR32.SYS"},
+                 &nightly, &web_folder),
             (std::vector<std::string>{"dailyexec", "prm.txt"}));
+  EXPECT_EQ(web_folder, "/var/www/game");
   EXPECT_TRUE(Settings.Utf8Output);
   EXPECT_EQ(Settings.IdleMinutes, 0);
   EXPECT_EQ(Settings.UserInfoOverride, "/bbs/node1/DOOR32.SYS");
@@ -40,6 +45,9 @@ TEST(DoorCommandLine, TakesTheOptionsOutAndKeepsTheRest) {
   EXPECT_EQ(Read({"gameplay", "--", "--utf8"}), (std::vector<std::string>{"gameplay", "--utf8"}));
   EXPECT_FALSE(Settings.Utf8Output);
   EXPECT_EQ(Settings.IdleMinutes, 10);
+  EXPECT_EQ(Read({"dailyexec", "--web-dir=web", "prm.txt"}, nullptr, &web_folder),
+            (std::vector<std::string>{"dailyexec", "prm.txt"}));
+  EXPECT_EQ(web_folder, "web");
 }
 
 TEST(DoorCommandLine, ABadValueOrAnotherProgramsFlagEndsTheProgram) {
@@ -49,6 +57,9 @@ TEST(DoorCommandLine, ABadValueOrAnotherProgramsFlagEndsTheProgram) {
            {"gameplay", "--utf8=yes"},
            {"gameplay", "--maintenance-first"},  // not one of this program's flags
            {"gameplay", "--local-log"},
+           {"dailyexec", "--web-dir"},
+           {"dailyexec", "--web-dir="},
+           {"dailyexec", "--nightly=yes"},
        }) {
     SCOPED_TRACE(args.back());
     EXPECT_EXIT(Read(args), ::testing::ExitedWithCode(1), "");

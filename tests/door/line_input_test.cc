@@ -50,10 +50,11 @@ TEST_F(LineInputTest, BackspaceAndEscapeEditTheLine) {
   EXPECT_EQ(Session.StackedInput, "q");
   // The backspace on the empty line is dropped; Escape and code 24 erase
   // what is on the line.
-  std::string sent = "ab\bc\b \b\b \bxy\b \b\b \bq\r\r\n";
+  // A backspace wipes the character it moves back over, on the caller's
+  // screen as on the local one.
+  std::string sent = "ab\b \bc\b \b\b \bxy\b \b\b \bq\r\r\n";
   EXPECT_EQ(TakeSent(), sent);
-  // Locally the backspace also wipes the character it moved back over.
-  EXPECT_EQ(local, "ab\b \bc\b \b\b \bxy\b \b\b \bq\r\r\n");
+  EXPECT_EQ(local, sent);
 }
 
 TEST_F(LineInputTest, OtherControlCodesAreIgnoredAndTabIsKept) {

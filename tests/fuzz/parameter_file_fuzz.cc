@@ -5,8 +5,8 @@
 
 #include "door/door_settings.h"
 #include "model/game_parameters.h"
-#include "model/game_section.h"
-#include "model/parameter_file.h"
+#include "model_door/game_section.h"
+#include "model_door/parameter_file.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/harness/scratch_files.h"
 

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "door/door_settings.h"
-#include "model/parameter_file.h"
+#include "model_door/parameter_file.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/harness/scratch_files.h"
 

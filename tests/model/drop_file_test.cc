@@ -12,7 +12,7 @@
 #include "door/door_settings.h"
 #include "game_directory.h"
 #include "model/drop_files.h"
-#include "model/parameter_file.h"
+#include "model_door/parameter_file.h"
 #include "serial/connection_options.h"
 
 namespace {
@@ -26,15 +26,16 @@ std::string Lines(const std::vector<std::string>& lines, const char* end) {
 // comm type, handle, baud, BBS, record, real name, handle, security, minutes,
 // emulation, node.
 std::vector<std::string> Door32(const std::string& type, const std::string& handle,
-                                const std::string& minutes = "45", const std::string& alias = "Joe Caller") {
-  return {type, handle, "38400", "Some BBS 1.0", "7", "Joe Real", alias, "100", minutes, "1", "3"};
+                                const std::string& minutes = "45", const std::string& alias = "Joe Caller",
+                                const std::string& baud = "38400") {
+  return {type, handle, baud, "Some BBS 1.0", "7", "Joe Real", alias, "100", minutes, "1", "3"};
 }
 
 std::vector<std::string> DoorSys(const std::string& port, const std::string& seconds,
-                                 const std::string& alias = "Joe Caller") {
+                                 const std::string& alias = "Joe Caller", const std::string& baud = "19200") {
   std::vector<std::string> lines(52, "");
   lines[0] = port;
-  lines[1] = "19200";
+  lines[1] = baud;
   lines[3] = "2";
   lines[9] = "Joe Real";
   lines[13] = "secret";  // the password line
@@ -45,8 +46,25 @@ std::vector<std::string> DoorSys(const std::string& port, const std::string& sec
   return lines;
 }
 
-std::vector<std::string> DorInfo(const std::string& port) {
-  return {"Some BBS", "Sy", "Sop", port, "9600 BAUD,N,8,1", "0", "JOE", "CALLER", "Town", "1", "100", "30", "-1"};
+std::vector<std::string> DorInfo(const std::string& port, const std::string& rate = "9600 BAUD,N,8,1") {
+  return {"Some BBS", "Sy", "Sop", port, rate, "0", "JOE", "CALLER", "Town", "1", "100", "30", "-1"};
+}
+
+// As three BBSes on Linux write them for a telnet caller.
+const std::vector<std::string> kWwivDoor32 = {"0", "6", "38400", "WWIV 5.9.0", "3", "Test Caller",
+                                              "TESTER", "10", "7080", "1", "1"};
+const std::vector<std::string> kEnvyDoor32 = {"0", "4", "38400", "Envy 0.1-release", "3", "Bob Caller",
+                                              "bob", "10", "120", "1", "1"};
+const std::vector<std::string> kEnigmaDorInfo = {"Korvane Test BBS", "Tester", "Tester", "COM1", "57600",
+                                                 "0", "Tester", "Tester", "Loopback", "2", "255", "546", "-1"};
+std::vector<std::string> WwivDoorSys() {
+  std::vector<std::string> lines = {"COM1",        "38400",           "8",   "1",        "38400",    "Y",
+                                    "N",           "N",               "N",   "Test Caller", "Springfield, IL",
+                                    "555-555-5555", "Test Caller",    "X",   "10",       "72",       "12/31/26",
+                                    "7080",        "118",             "GR",  "25"};
+  lines.resize(52, "");
+  lines[35] = "TESTER";
+  return lines;
 }
 
 struct Case {
@@ -89,8 +107,20 @@ TEST_F(DropFileTest, EachKindIsRecognisedAndMappedOntoTheSettings) {
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
   const std::string socket_fd = std::to_string(pair[0]);
   const Case cases[] = {
-      {"DOOR32.SYS, local", Door32("0", "0"), "1", UserInfoKind::Door32Sys,
-       "[Joe Caller] baud=38400 time=2700 local=1 port=1 routines=Inter"},
+      {"DOOR32.SYS, local", Door32("0", "0", "45", "Joe Caller", "0"), "1", UserInfoKind::Door32Sys,
+       "[Joe Caller] baud=0 time=2700 local=1 port=1 routines=Inter"},
+      // "Local" beside a connection's rate is a remote call, where the parameter file says.
+      {"DOOR32.SYS, local at 38400", Door32("0", "0"), "1", UserInfoKind::Door32Sys,
+       "[Joe Caller] baud=38400 time=2700 local=0 port=1 routines=Inter"},
+      {"WWIV's DOOR32.SYS: remote, its time in seconds", kWwivDoor32, "1", UserInfoKind::Door32Sys,
+       "[TESTER] baud=38400 time=7080 local=0 port=1 routines=Inter"},
+      {"WWIV's DOOR.SYS", WwivDoorSys(), "1", UserInfoKind::DoorSys,
+       "[TESTER] baud=38400 time=7080 local=0 port=1 routines=Inter"},
+      // Its socket on line 2 is the BBS's own: not a connection of this program.
+      {"Envy's DOOR32.SYS: remote", kEnvyDoor32, "1", UserInfoKind::Door32Sys,
+       "[bob] baud=38400 time=7200 local=0 port=1 routines=Inter"},
+      {"ENiGMA's DORINFO1.DEF: a bare rate", kEnigmaDorInfo, "L", UserInfoKind::DorInfo,
+       "[Tester Tester] baud=57600 time=32400 local=0 port=1 routines=Inter"},
       {"DOOR32.SYS, serial COM2", Door32("1", "2"), "L", UserInfoKind::Door32Sys,
        "[Joe Caller] baud=38400 time=2700 local=0 port=2 routines=Inter"},
       {"DOOR32.SYS, a socket of this program", Door32("2", socket_fd), "L", UserInfoKind::Door32Sys,
@@ -105,14 +135,18 @@ TEST_F(DropFileTest, EachKindIsRecognisedAndMappedOntoTheSettings) {
        "[Joe Caller] baud=38400 time=32400 local=0 port=1 routines=Inter"},
       {"DOOR32.SYS without a handle", Door32("2", socket_fd, "45", ""), "1", UserInfoKind::Door32Sys,
        "[Joe Real] baud=38400 time=2700 local=0 port=1 routines=Modem"},
-      {"DOOR.SYS, local", DoorSys("COM0:", "2640"), "1", UserInfoKind::DoorSys,
-       "[Joe Caller] baud=19200 time=2640 local=1 port=1 routines=Inter"},
+      {"DOOR.SYS, local", DoorSys("COM0:", "2640", "Joe Caller", "0"), "1", UserInfoKind::DoorSys,
+       "[Joe Caller] baud=0 time=2640 local=1 port=1 routines=Inter"},
+      {"DOOR.SYS, COM0: at 19200", DoorSys("COM0:", "2640"), "1", UserInfoKind::DoorSys,
+       "[Joe Caller] baud=19200 time=2640 local=0 port=1 routines=Inter"},
       {"DOOR.SYS, COM2, minutes only", DoorSys("com2:", ""), "L", UserInfoKind::DoorSys,
        "[Joe Caller] baud=19200 time=2640 local=0 port=2 routines=Inter"},
       {"DOOR.SYS without an alias", DoorSys("COM1:", "600", ""), "L", UserInfoKind::DoorSys,
        "[Joe Real] baud=19200 time=600 local=0 port=1 routines=Inter"},
-      {"DORINFO1.DEF, local", DorInfo("COM0"), "1", UserInfoKind::DorInfo,
-       "[JOE CALLER] baud=9600 time=1800 local=1 port=1 routines=Inter"},
+      {"DORINFO1.DEF, local", DorInfo("COM0", "0 BAUD"), "1", UserInfoKind::DorInfo,
+       "[JOE CALLER] baud=0 time=1800 local=1 port=1 routines=Inter"},
+      {"DORINFO1.DEF, COM0 at 9600", DorInfo("COM0"), "1", UserInfoKind::DorInfo,
+       "[JOE CALLER] baud=9600 time=1800 local=0 port=1 routines=Inter"},
       {"DORINFO1.DEF, COM1", DorInfo("COM1"), "L", UserInfoKind::DorInfo,
        "[JOE CALLER] baud=9600 time=1800 local=0 port=1 routines=Inter"},
       // Eleven lines, but line 1 is a name: the game's own file.

@@ -1,4 +1,4 @@
-#include "model/game_day.h"
+#include "model_door/game_day.h"
 
 #include <gtest/gtest.h>
 

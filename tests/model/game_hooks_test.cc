@@ -1,5 +1,5 @@
 // The game's side of the framework: its hooks and its two utility entries.
-#include "model/game_hooks.h"
+#include "model_door/game_hooks.h"
 
 #include <gtest/gtest.h>
 

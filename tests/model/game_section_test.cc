@@ -1,4 +1,4 @@
-#include "model/game_section.h"
+#include "model_door/game_section.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/parameter_file.h"
+#include "model_door/parameter_file.h"
 
 #include <gtest/gtest.h>
 

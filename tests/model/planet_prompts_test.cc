@@ -1,6 +1,6 @@
 // The planet and name prompts, asked of a caller on the recording driver
 // (and, for the name's line, of the sysop at the local keyboard).
-#include "model/planet_prompts.h"
+#include "model_door/planet_prompts.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "model/standings.h"
+#include "model_door/standings.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "model/game_directory.h"
+#include "model_door/game_directory.h"
 #include "platform/clock_text.h"
 #include "platform/game_lock.h"
 #include "tests/harness/listening_socket.h"

@@ -123,6 +123,8 @@ TEST_F(FossilOnTerminal, CloseWhileClosedAndOpenTwiceAreTolerated) {
             "De initialised Fossil Driver\r\n");
 }
 
+// On a pty, as on a pipe or a socket, a rate means nothing: one the table
+// does not know is no error there (a real serial line still reports it).
 TEST_F(FossilOnTerminal, FlowControlIsAppliedAndAnUnknownRateLeavesTheRate) {
   struct termios before = Settings(pty_.slave);
   ASSERT_EQ(cfgetospeed(&before), B38400);
@@ -139,8 +141,6 @@ TEST_F(FossilOnTerminal, FlowControlIsAppliedAndAnUnknownRateLeavesTheRate) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.err,
             " Fossil Open: Turned on XON/XOFF and RTS/CTS flow control\r\n"
-            "error in baudrate during Fossil_OpenCom\r\n"
-            " Baudrate --->57600<---\r\n"
             " Fossil Close: Turned off XON/XOFF and RTS/CTS flow control\r\n"
             "De initialised Fossil Driver\r\n");
   struct termios after = Settings(pty_.slave);

@@ -1,4 +1,4 @@
-#include "model/game_day.h"
+#include "model_door/game_day.h"
 
 #include <cerrno>
 #include <string>
@@ -40,11 +40,13 @@ int16_t ReadGameDay() {
   return GameDay;
 }
 
-bool MaintenanceDue() {
+std::string ReadGameDayDate() {
   TextReader file = OpenTextReader(kGameDayFileName);
   ReadTextLine(file);
-  return ReadTextLine(file) != DateText();
+  return ReadTextLine(file);
 }
+
+bool MaintenanceDue() { return ReadGameDayDate() != DateText(); }
 
 int16_t AdvanceGameDay() {
   int16_t day = ReadGameDay();

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 inline constexpr const char* kGameDayFileName = "korvadat.txt";
 
 // GameDay from line 1: its digits among the first 20 characters (none: 0).
 int16_t ReadGameDay();
+
+// The date on line 2, as written there.
+std::string ReadGameDayDate();
 
 // True when the date on line 2 is not today's, earlier or later.
 bool MaintenanceDue();

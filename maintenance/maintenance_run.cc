@@ -1,4 +1,4 @@
-#include "dailyexec/maintenance_run.h"
+#include "maintenance/maintenance_run.h"
 
 #include <utility>
 
@@ -8,17 +8,18 @@
 #include "messages/message_file.h"
 #include "model/data_base.h"
 #include "model/game_change.h"
-#include "model/game_day.h"
+#include "model_door/game_day.h"
 #include "model/game_parameters.h"
 #include "model/orders_file.h"
 #include "model/results_file.h"
 #include "model/sorted_lists.h"
-#include "model/standings.h"
+#include "model_door/standings.h"
 #include "platform/clock_text.h"
 #include "platform/text_file.h"
 #include "rules/arrival.h"
 #include "rules/planet_update.h"
 #include "rules/victory.h"
+#include "web/history_file.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void AdvanceOneDay() {
   Progress(" Saving Data Bases...");
   SaveEmpires();
   SavePlanets();
+  AppendDayToHistory();
   WriteStandingsBulletin();
   Progress(" Purging deleted messages...");
   PurgeDeletedMessages();

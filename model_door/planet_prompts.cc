@@ -1,4 +1,4 @@
-#include "model/planet_prompts.h"
+#include "model_door/planet_prompts.h"
 
 #include "door/door_session.h"
 #include "door/door_settings.h"

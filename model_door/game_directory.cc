@@ -1,4 +1,4 @@
-#include "model/game_directory.h"
+#include "model_door/game_directory.h"
 
 #include <string>
 #include <vector>

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "model/game_parameters.h"
-#include "model/game_section.h"
-#include "model/parameter_file.h"
+#include "model_door/game_section.h"
+#include "model_door/parameter_file.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 

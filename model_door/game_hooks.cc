@@ -1,4 +1,4 @@
-#include "model/game_hooks.h"
+#include "model_door/game_hooks.h"
 
 #include "door/door_settings.h"
 #include "door/hooks.h"
@@ -7,7 +7,7 @@
 #include "door/utility_menu.h"
 #include "model/data_base.h"
 #include "model/game_change.h"
-#include "model/standings.h"
+#include "model_door/standings.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "serial/comm_driver.h"

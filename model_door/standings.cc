@@ -1,4 +1,4 @@
-#include "model/standings.h"
+#include "model_door/standings.h"
 
 #include <string>
 
@@ -57,7 +57,7 @@ struct StandingsOutput {
 
 std::string StandingsRow(int e) {
   const EmpireRecord& empire = Empires[e];
-  std::string row = empire.Dead ? "*" : empire.Winner ? "$" : " ";
+  std::string row(1, StandingsMarker(e));
   row += e == CurrentEmpire ? ">" : " ";
   return row + NumberTextWidth(empire.PlanetsOwned, 6) + NumberTextWidth(empire.ShipsAvailable, 11) +
          NumberTextWidth(empire.DailyProduction, 8) + "    " + Pad(empire.Name, 40) +
@@ -104,4 +104,21 @@ void ShowStandings(char order_letter, bool to_file, TextWriter& file) {
   if (CurrentEmpire != 0 && !to_file) out.Line(" > - This empire is you", kInputColour);
   if (aborted) PrintError(" You Aborted, not all empires seen");
   if (!to_file) SetForeground(kNormalColour);
+}
+
+const char* StandingsOrderName(char order) { return FindOrder(order).name; }
+
+std::vector<int> StandingsEmpires(char order_letter) {
+  const StandingsOrder& order = FindOrder(order_letter);
+  std::vector<int> empires;
+  for (int i = 1; i <= EmpireCount(); ++i) {
+    const int e = EmpireInPlace(order, i);
+    if (e != 0 && EmpireInPlay(e)) empires.push_back(e);
+  }
+  return empires;
+}
+
+char StandingsMarker(int e) {
+  const EmpireRecord& empire = Empires[e];
+  return empire.Dead ? '*' : empire.Winner ? '$' : ' ';
 }

@@ -1,8 +1,8 @@
-#include "model/game_model_setup.h"
+#include "model_door/game_model_setup.h"
 
 #include "door/door_session.h"
 #include "model/file_names.h"
-#include "model/game_hooks.h"
+#include "model_door/game_hooks.h"
 #include "platform/clock_text.h"
 #include "platform/console.h"
 #include "platform/random.h"

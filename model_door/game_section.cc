@@ -1,4 +1,4 @@
-#include "model/game_section.h"
+#include "model_door/game_section.h"
 
 #include <cctype>
 #include <optional>
@@ -6,7 +6,7 @@
 
 #include "door/door_settings.h"
 #include "door/text_format.h"
-#include "model/parameter_file.h"
+#include "model_door/parameter_file.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "platform/text_file.h"

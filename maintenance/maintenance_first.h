@@ -4,8 +4,11 @@
 // types ahead is lost or echoed twice between two programs.
 #pragma once
 
+#include <string>
+
 // When the day is due (a new date, the game not won): the maintenance run
 // with its report to the caller, the data bases loaded and saved as it
 // does. A caller who hangs up meanwhile does not stop it; his call then ends
-// once it is done. Nothing when no day is due.
-void RunMaintenanceFirst();
+// once it is done. Nothing when no day is due. Then, with a web folder, the
+// game's web page as dailyexec writes it.
+void RunMaintenanceFirst(const std::string& web_folder);

@@ -1,4 +1,4 @@
-#include "model/map_render.h"
+#include "model_door/map_render.h"
 
 #include <algorithm>
 #include <string>

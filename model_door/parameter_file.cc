@@ -1,4 +1,4 @@
-#include "model/parameter_file.h"
+#include "model_door/parameter_file.h"
 
 #include <cctype>
 #include <cstdint>
@@ -71,6 +71,9 @@ void ReadDoorLines() {
   // value is reported by the driver selection itself, which ends the program.
   char family = UpperFirst(Settings.CommRoutines);
   if (family != 'I' && family != 'F' && family != 'M') SelectCommRoutines(Settings.CommRoutines);
+  // A socket given on the command line is where the caller is, whatever
+  // line 7 says (the installed example says Fossil).
+  if (ConnectionOnCommandLine()) Settings.CommRoutines = "Modem";
   Settings.FlowControl = AtEnd(file) ? "NOFLO" : ReadSettingLine(file, 6);
   if (!Settings.FlowControl.empty() && Settings.FlowControl[0] == ':') Settings.FlowControl = "NOFLO";
 }
