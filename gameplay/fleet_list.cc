@@ -25,6 +25,10 @@ struct FleetListing {
   bool plague_seen = false;
   char last_answer = ' ';
   bool aborted = false;
+  // The line being built: a left entry waits for its right one, so that a
+  // line goes out in one piece (nothing is sent between the two entries).
+  char line[256];
+  size_t length = 0;
 };
 
 void NextPageIfFull(FleetListing& list) {
@@ -49,8 +53,8 @@ void ShowHeader() {
 // A left entry is the bar that opens the line and then a right entry, so
 // both columns stand under the header's.
 void ShowEntry(FleetListing& list, const OrderRecord& order) {
-  // Written into one buffer: the list has thousands of entries.
-  char entry[128];
+  // Written into the line's buffer: the list has thousands of entries.
+  char* const entry = list.line + (list.left ? 0 : list.length);
   char* at = entry;
   auto put = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
   if (list.left) *at++ = '|';
@@ -66,11 +70,10 @@ void ShowEntry(FleetListing& list, const OrderRecord& order) {
   put("     ");
   at = WriteNumberTextWidth(at, order.DaysLeft + GameDay, 3);
   put(" |");
+  list.length = static_cast<size_t>(at - list.line);
   // A right entry ends its line.
-  if (list.left) {
-    PrintText(std::string_view(entry, static_cast<size_t>(at - entry)));
-  } else {
-    PrintLine(std::string_view(entry, static_cast<size_t>(at - entry)));
+  if (!list.left) {
+    PrintLine(std::string_view(list.line, list.length));
     ++list.page_line;
   }
   list.left = !list.left;
@@ -98,7 +101,7 @@ void ListFleets() {
     if (OrdersLeft(orders) > 0 && ListingKeyHit(keys)) list.aborted = true;
   }
   CloseFileReader(orders.file);
-  if (!list.left) PrintLine("");
+  if (!list.left) PrintLine(std::string_view(list.line, list.length));
   if (list.aborted) {
     PrintError(" You aborted... not all orders seen.");
   } else if (list.count == 0) {
