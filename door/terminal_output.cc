@@ -55,8 +55,6 @@ void SendText(std::string_view text) {
 // looks at once. Waiting for a key looks at the carrier too.
 constexpr size_t kCarrierLookBytes = 16384;
 constexpr long long kCarrierLookMilliseconds = 50;
-size_t sent_since_carrier_look = kCarrierLookBytes;
-long long last_carrier_look = 0;
 
 // A lost caller ends the call here, at any point, the start-up included (the
 // abnormal exit saves only the data bases that were loaded), unless the
@@ -64,9 +62,9 @@ long long last_carrier_look = 0;
 void SendToCaller(std::string_view text, bool line_end, std::string_view lost_message) {
   if (Session.CallerGone) return;
   const long long now = MonotonicMilliseconds();
-  if (sent_since_carrier_look >= kCarrierLookBytes || now - last_carrier_look >= kCarrierLookMilliseconds) {
-    sent_since_carrier_look = 0;
-    last_carrier_look = now;
+  if (Session.SentSinceCarrierLook >= kCarrierLookBytes || now - Session.LastCarrierLook >= kCarrierLookMilliseconds) {
+    Session.SentSinceCarrierLook = 0;
+    Session.LastCarrierLook = now;
     if (!Comm.CarrierPresent()) {
       WriteLocalLine(lost_message);
       if (!Session.CallerMayLeave) EndProgramAbnormally();
@@ -74,7 +72,7 @@ void SendToCaller(std::string_view text, bool line_end, std::string_view lost_me
       return;
     }
   }
-  sent_since_carrier_look += text.size() + (line_end ? 2 : 0);
+  Session.SentSinceCarrierLook += text.size() + (line_end ? 2 : 0);
   SendText(text);
   if (line_end) SendText("\r\n");
 }
