@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 constexpr double kScreenGoal = 2.0;
 constexpr const char* kMainPrompt = "Main command<-A,B,C,F,[H],L,M,O,P,Q,R,S,T,U,V,X->?";
 constexpr const char* kProcessPrompt = "Process Command<-";

@@ -1,6 +1,7 @@
 #include "door/text_format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -30,6 +31,15 @@ char* WriteNumberTextWidth(char* at, int n, int width) {
   } while (magnitude != 0);
   if (n < 0) *--first = '-';
   const size_t length = static_cast<size_t>(digits + sizeof digits - first);
+  // The usual case, a number padded to a width of a few columns: blanks
+  // stored in one go, then the digits behind them.
+  constexpr size_t kQuick = 16;
+  if (width >= 0 && static_cast<size_t>(width) <= kQuick && length <= static_cast<size_t>(width)) {
+    std::memcpy(at, "                ", kQuick);
+    char* const number = at + width - length;
+    for (size_t k = 0; k < length; ++k) number[k] = first[k];
+    return number + length;
+  }
   size_t blanks = width > static_cast<int>(length) ? static_cast<size_t>(width) - length : 0;
   if (blanks > kShortText) blanks = kShortText;
   for (size_t k = 0; k < blanks; ++k) *at++ = ' ';
