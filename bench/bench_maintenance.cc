@@ -137,10 +137,15 @@ int main(int argc, char* argv[]) {
                 work.ReadTotal(), work.WrittenTotal(), work.written_bytes.size(), work.syncs, work.renames);
   }
   PrintPaired("start-up, no day due", start_up, "/bin/true", kStartUpGoal);
+  // Linear: the orders add a cost of their own per order, on top of the
+  // part of a day that does not grow with them (its syncs, the start-up).
   const double growth = Median(big.time.figure) / Median(day.time.figure);
-  std::printf("  game day at %d orders: %.2f ms (%.2f x the time at %d orders), peak memory %.2f MB"
-              "  [goal < %.0f MB and linear: %s]\n",
-              kManyOrders, Median(big.time.figure), growth, kLargestOrders, big.peak_mb, kMemoryGoalMb,
+  const double per_order_us =
+      1000.0 * (Median(big.time.figure) - Median(day.time.figure)) / (kManyOrders - kLargestOrders);
+  std::printf("  game day at %d orders: %.2f ms (%.2f x the time at %d orders; %.2f us per order added),"
+              " peak memory %.2f MB  [goal < %.0f MB and linear: %s]\n",
+              kManyOrders, Median(big.time.figure), growth, kLargestOrders, per_order_us, big.peak_mb,
+              kMemoryGoalMb,
               big.peak_mb < kMemoryGoalMb && growth < 1.5 * kManyOrders / kLargestOrders ? "met" : "MISSED");
   std::printf("  peak memory of the game day at %d orders: %.2f MB\n", kLargestOrders, day.peak_mb);
   std::printf("%s", kBuildNote);
