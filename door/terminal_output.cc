@@ -62,7 +62,8 @@ constexpr long long kCarrierLookMilliseconds = 50;
 void SendToCaller(std::string_view text, bool line_end, std::string_view lost_message) {
   if (Session.CallerGone) return;
   const long long now = MonotonicMilliseconds();
-  if (Session.SentSinceCarrierLook >= kCarrierLookBytes || now - Session.LastCarrierLook >= kCarrierLookMilliseconds) {
+  if (Session.SentSinceCarrierLook >= kCarrierLookBytes ||
+      now - Session.LastCarrierLook >= kCarrierLookMilliseconds) {
     Session.SentSinceCarrierLook = 0;
     Session.LastCarrierLook = now;
     if (!Comm.CarrierPresent()) {
