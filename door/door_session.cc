@@ -2,6 +2,7 @@
 
 #include "door/door_settings.h"
 #include "door/hooks.h"
+#include "door/terminal_output.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
 #include "serial/comm_driver.h"
@@ -26,7 +27,21 @@ void SendPendingOutput() {
   ConsoleFlush();
 }
 
+// A file error ends the call: the caller learns why before the line drops.
+// Said once, in the normal colour, as the last thing he gets; a caller who
+// is gone by then leaves the program to end as it must, nothing saved.
+void TellCallerOfFileError(bool last_action_kept) {
+  if (Settings.LocalMode || Session.CallerGone || !Comm.InputFd || Comm.InputFd() < 0) return;
+  Session.CallerMayLeave = true;
+  PrintLine("");
+  PrintLine(last_action_kept
+                ? "The call ends here because of a problem on the BBS; your last action was kept."
+                : "The call ends here because of a problem on the BBS; your last action was not kept.");
+  SendPendingOutput();
+}
+
 void StartConsolePart() {
+  LinkCallerFileErrorReport(TellCallerOfFileError);
   ConsoleOpen(true);
   // Whatever ends the program, what was collected for the caller goes out.
   RegisterCleanup(SendPendingOutput);

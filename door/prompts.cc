@@ -165,7 +165,7 @@ void PrintTextFile(std::string_view name, bool abortable) {
     PrintError("Please alert the sysop of this problem as soon as possible.");
     return;
   }
-  TextReader file = OpenTextReader(file_name);
+  TextReader file = OpenSysopTextReader(file_name);
   bool stop = AtEnd(file);
   int line_count = 1;
   char mode = 'M';

@@ -117,7 +117,8 @@ int main(int argc, char* argv[]) {
                {.GameDay = EarlyGameDayRead::AfterParameters,
                 .ServesCaller = true,
                 .AfterSnoopSetting = TellSnoopIsOff,
-                .LoadSortedLists = true});
+                .LoadSortedLists = true,
+                .NeedsCallerName = true});
   // The one-command door: the day's maintenance in this process, under the
   // same lock and on the same raw line, before the session.
   if (maintenance_first) RunMaintenanceFirst(web_folder);

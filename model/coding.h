@@ -21,6 +21,16 @@ inline void EncodeI16(uint8_t* at, int16_t value) {
 inline bool DecodeBool(const uint8_t* at) { return at[0] != 0; }
 inline void EncodeBool(uint8_t* at, bool value) { at[0] = value ? 1 : 0; }
 
+// The control codes (0 to 31 and 127) as blanks, the PC's letters above 127
+// kept: for a name from a file, which reaches other callers' terminals.
+inline std::string WithoutControlCodes(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  }
+  return shown;
+}
+
 // A string[max] field: one length byte, then max character bytes. A length
 // byte above max is clamped to max.
 inline std::string DecodeString(const uint8_t* at, size_t max) {

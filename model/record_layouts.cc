@@ -37,8 +37,10 @@ void EncodeRecord(uint8_t* at, const EmpireRecord& r) {
 void DecodeRecord(const uint8_t* at, EmpireRecord* r) {
   using namespace empire_layout;
   r->EmpireNumber = DecodeI16(at + kEmpireNumber);
-  DecodeStringInto(r->Name, at + kName, kNameMax);
-  DecodeStringInto(r->PlayerName, at + kPlayerName, kNameMax);
+  // Names reach other callers' terminals: whoever wrote the file, no control
+  // code of it comes along.
+  r->Name = WithoutControlCodes(DecodeString(at + kName, kNameMax));
+  r->PlayerName = WithoutControlCodes(DecodeString(at + kPlayerName, kNameMax));
   r->LastDayOn = DecodeI16(at + kLastDayOn);
   r->DayJoined = DecodeI16(at + kDayJoined);
   r->DayDied = DecodeI16(at + kDayDied);
@@ -76,7 +78,7 @@ void DecodeRecord(const uint8_t* at, PlanetRecord* r) {
   DecodeStringInto(r->Id, at + kId, kIdMax);
   r->X = DecodeI16(at + kX);
   r->Y = DecodeI16(at + kY);
-  DecodeStringInto(r->Name, at + kName, kNameMax);
+  r->Name = WithoutControlCodes(DecodeString(at + kName, kNameMax));
   r->Owner = DecodeI16(at + kOwner);
   r->Production = DecodeI16(at + kProduction);
   r->Ships = DecodeI16(at + kShips);

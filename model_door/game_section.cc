@@ -59,7 +59,7 @@ void LoadGameSection(std::string_view section_name) {
   section_lines.clear();
   bool inside = false;
   bool ended = false;
-  TextReader file = OpenTextReader(Settings.ParameterFileName);
+  TextReader file = OpenSysopTextReader(Settings.ParameterFileName);
   while (!AtEnd(file)) {
     std::string line = ReadTextLine(file);
     if (line.size() > kSectionLineLength) line.resize(kSectionLineLength);

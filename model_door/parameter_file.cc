@@ -9,6 +9,7 @@
 
 #include "door/door_settings.h"
 #include "door/text_format.h"
+#include "model/coding.h"
 #include "model/drop_files.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int32_t kLongestUserTime = 32400;  // nine hours, in seconds
+constexpr size_t kLongestUserInfo = 64 * 1024;  // far more than any drop file holds
 
 std::string Cut(std::string text, size_t max) {
   if (text.size() > max) text.resize(max);
@@ -55,7 +57,7 @@ std::optional<int32_t> ParseUserTime(const std::string& line) {
 }
 
 void ReadDoorLines() {
-  TextReader file = OpenTextReader(Settings.ParameterFileName);
+  TextReader file = OpenSysopTextReader(Settings.ParameterFileName);
   Settings.BbsName = ReadSettingLine(file, 41);
   Settings.CommPortText = ReadSettingLine(file, 6);
   Settings.UserInfoFileName = ReadSettingLine(file, 67);
@@ -92,9 +94,21 @@ void CheckRankBulletinName() {
   }
 }
 
-// The user-information file's lines as the BBS wrote them, at most 64.
+[[noreturn]] void RefuseUserInfo() {
+  Fail({" Parameter given for user info, \"" + Settings.UserInfoFileName + "\" is invalid",
+        " Check the third line of: \"" + Settings.ParameterFileName + "\" for errors"},
+       kUserInfoProblemExitCode);
+}
+
+// The user-information file's lines as the BBS wrote them, at most 64, from
+// its first kilobytes: a drop file that is no regular file (a FIFO, a
+// device) is refused without waiting for it, and one that never ends is not
+// read to its end.
 std::vector<std::string> ReadUserInfoLines() {
-  TextReader file = OpenTextReader(Settings.UserInfoFileName);
+  TextReader file{Settings.UserInfoFileName, {}, 0};
+  if (ReadFileStart(Settings.UserInfoFileName, kLongestUserInfo, &file.data) != FileStart::Read) {
+    RefuseUserInfo();
+  }
   std::vector<std::string> lines;
   while (!AtEnd(file) && lines.size() < 64) lines.push_back(Cut(ReadTextLine(file), kLongestLine));
   return lines;
@@ -212,7 +226,8 @@ std::string ReadSettingLine(TextReader& file, size_t limit) {
   return Cut(line, limit > 0 ? limit - 1 : 0);
 }
 
-void ReadDoorSettings(int argc, char* argv[], bool serves_caller, bool without_user_info) {
+void ReadDoorSettings(int argc, char* argv[], bool serves_caller, bool without_user_info,
+                      bool needs_name) {
   bool from_argument = argc > 1;
   Settings.ParameterFileName = Cut(from_argument ? argv[1] : kDefaultParameterFileName, 66);
   if (!FileExists(Settings.ParameterFileName)) {
@@ -233,11 +248,7 @@ void ReadDoorSettings(int argc, char* argv[], bool serves_caller, bool without_u
   auto caller_on_stdio = [&] { return serves_caller && UpperFirst(Settings.CommRoutines) == 'F'; };
   const bool detached_for_line_7 = caller_on_stdio();
   if (detached_for_line_7) ConsoleDetach();
-  if (!FileExists(Settings.UserInfoFileName)) {
-    Fail({" Parameter given for user info, \"" + Settings.UserInfoFileName + "\" is invalid",
-          " Check the third line of: \"" + Settings.ParameterFileName + "\" for errors"},
-         kUserInfoProblemExitCode);
-  }
+  if (!FileExists(Settings.UserInfoFileName)) RefuseUserInfo();
   const std::vector<std::string> lines = ReadUserInfoLines();
   const UserInfoKind kind = RecogniseUserInfo(lines);
   const DropFileInfo drop_file = ReadDropFile(kind, lines);
@@ -248,5 +259,13 @@ void ReadDoorSettings(int argc, char* argv[], bool serves_caller, bool without_u
   if (caller_on_stdio()) ConsoleDetach();
   CheckRankBulletinName();
   ChoosePort(kind == UserInfoKind::GameFile ? TakeGameUserInfo(lines) : TakeDropFile(drop_file));
+  // Shown on the sysop's screen and stored with the empire: no control code
+  // of the file's reaches either.
+  Settings.UserName = TrimLeading(TrimTrailing(WithoutControlCodes(Settings.UserName)));
+  if (needs_name && Settings.UserName.empty()) {
+    Fail({" The caller's name in \"" + Settings.UserInfoFileName + "\" is empty or blank:",
+          " every caller needs a name of his own to play under."},
+         kUserInfoProblemExitCode);
+  }
   if (caller_on_stdio() && Settings.LocalMode) ConsoleOpen(console_before == ConsoleMode::Screen);
 }

@@ -37,7 +37,10 @@ std::string ReadSettingLine(TextReader& file, size_t limit);
 // given back when the call turns out to be local.
 // A run without a caller (a nightly maintenance run) passes
 // without_user_info: no user-information file is read and the call is local.
-void ReadDoorSettings(int argc, char* argv[], bool serves_caller = false, bool without_user_info = false);
+// A program that keys the caller's empire by his name passes needs_name: an
+// empty or blank name is refused.
+void ReadDoorSettings(int argc, char* argv[], bool serves_caller = false, bool without_user_info = false,
+                      bool needs_name = false);
 
 // Reads the game section "KORVA" and validates every game parameter in turn,
 // filling Parameters; the first value out of range ends the program.

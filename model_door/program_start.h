@@ -6,9 +6,11 @@
 
 // In order: the game model's set-up step; the data base file names, unless
 // they come after the parameters; the game day, if it comes first; the
-// parameter and user-information files; the file names, if they come now;
-// for a program that serves a caller, the game section's snoop setting taken
-// for the local screen; the game day, if it comes after the parameters.
+// parameter and user-information files; a warning when others may write to
+// the game directory, and the bulletin's place taken as the sysop's
+// (files.h); the file names, if they come now; for a program that serves a
+// caller, the game section's snoop setting taken for the local screen; the
+// game day, if it comes after the parameters.
 // Errors so far are reported on the local console and end the program with
 // their exit codes.
 //
@@ -18,7 +20,8 @@
 // the program through the abnormal exit, which then saves nothing.
 //
 // The four programs:
-//   gameplay   {.GameDay = AfterParameters, .ServesCaller, .AfterSnoopSetting, .LoadSortedLists}
+//   gameplay   {.GameDay = AfterParameters, .ServesCaller, .AfterSnoopSetting, .LoadSortedLists,
+//               .NeedsCallerName}
 //   dailyexec  {.GameDay = BeforeDoorSettings, .ServesCaller}
 //   gameinit   {}  (its own work holds the game directory and creates the game day)
 //   sysedit    {.FileNamesAfterParameters}  (its editor holds the game and loads it)
@@ -38,5 +41,6 @@ struct StartSteps {
   void (*AfterSnoopSetting)() = nullptr;
   bool LoadSortedLists = false;
   bool WithoutCaller = false;
+  bool NeedsCallerName = false;  // the caller's empire is found by his name
 };
 void StartProgram(int argc, char* argv[], const StartSteps& steps);

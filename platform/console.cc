@@ -175,7 +175,7 @@ void Reset(ConsoleMode mode, int key_fd, int screen_fd) {
   if (console.copy_fd >= 0) close(console.copy_fd);
   console = ConsoleState{};
   if (!local_log_path.empty()) {
-    console.copy_fd = open(local_log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    console.copy_fd = open(local_log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
   }
   console.mode = mode;
   console.out_fd = screen_fd;
@@ -194,9 +194,11 @@ bool SameFile(int a, int b) {
 int OpenLocalLog(bool may_use_stderr) {
   const char* path = local_log_path.empty() ? std::getenv("KORVANE_LOCAL_LOG") : local_log_path.c_str();
   if (path == nullptr || *path == '\0') return -1;
-  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // Never through a symbolic link, which anyone who can write beside it may
+  // have put there.
+  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0 && may_use_stderr) {
-    WriteOut(STDERR_FILENO, std::string("Local log \"") + path + "\": " + std::strerror(errno) +
+    WriteOut(STDERR_FILENO, std::string("Local log \"") + path + "\": " + FileErrorReason(errno) +
                                 "; the local screen goes to standard error.\r\n");
   }
   return fd;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -24,6 +25,7 @@ struct OpenChange {
 };
 
 OpenChange change;
+bool committing_unkept = false;  // in CommitFileChange, before the commit point
 
 void ForgetTemporary(const StagedFile& staged) {
   if (!staged.temporary.empty()) unlink(staged.temporary.c_str());
@@ -147,9 +149,13 @@ void ApplyJournal(const Journal& journal, const std::string& journal_path) {
 
 // The journal of the change: every temporary synced, with its folder (so
 // that its name survives too); on a failure the temporaries are removed.
+// The journal's own folder too, though it is synced again after the
+// journal's rename: until then a power cut may keep that rename and lose the
+// names of temporaries made before it, and the journal would name files that
+// are not there.
 Journal SyncStagedFiles(const OpenChange& committing) {
   Journal journal;
-  std::set<std::string> folders{FolderOf(committing.journal)};
+  std::set<std::string> folders;
   for (const auto& [path, staged] : committing.files) {
     if (!staged.present) {
       journal.removals.push_back(path);
@@ -184,10 +190,12 @@ void BeginFileChange(const std::string& journal) {
     RegisterCleanup(RemoveUncommitted);
     cleanup_registered = true;
   }
-  change = OpenChange{true, WritePath(journal), {}};
+  change = OpenChange{true, WritePath(journal, true), {}};
 }
 
 bool FileChangeOpen() { return change.open; }
+
+bool FileChangeUnkept() { return change.open || committing_unkept; }
 
 void DropFileChange() { RemoveUncommitted(); }
 
@@ -195,6 +203,7 @@ void CommitFileChange() {
   OpenChange committing = std::move(change);
   change = OpenChange{};  // from here on the files are read from the disk
   if (!committing.open || committing.files.empty()) return;
+  committing_unkept = true;
   Journal journal = SyncStagedFiles(committing);
   std::string temporary;
   FileFailure failure = WriteTemporary(committing.journal, EncodeJournal(journal), &temporary);
@@ -206,14 +215,24 @@ void CommitFileChange() {
     for (const auto& entry : committing.files) ForgetTemporary(entry.second);
     FatalFileError(committing.journal, failure.operation, failure.errno_value);
   }
-  // Committed: the journal is in place. Made durable, then carried out.
+  // Committed: the journal is in place (the next program completes it).
+  // Made durable, then carried out.
+  committing_unkept = false;
   SyncOrFail(committing.journal);
   ApplyJournal(journal, committing.journal);
 }
 
 bool CompleteFileChange(const std::string& journal_name) {
-  const std::string path = WritePath(journal_name);
-  if (access(path.c_str(), F_OK) != 0) return false;
+  const std::string path = WritePath(journal_name, true);
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return false;
+  if (S_ISLNK(info.st_mode)) {
+    // The game renames a journal it wrote into place, never a link: this one
+    // names no change of the game's to finish.
+    WriteLocalReport("\"" + path + "\" is a symbolic link, not a journal of the game's: removed.");
+    if (unlink(path.c_str()) != 0) FatalFileError(path, "remove", errno);
+    return false;
+  }
   Journal journal;
   if (!DecodeJournal(ReadWholePath(path, path), &journal)) {
     // Never committed whole (a journal is renamed into place complete), so
@@ -253,7 +272,7 @@ void RemoveTemporaries(const std::string& folder, const std::string& base) {
 }  // namespace
 
 void RemoveTemporariesOf(const std::string& file) {
-  const std::string path = WritePath(file);
+  const std::string path = WritePath(file, true);
   const size_t slash = path.rfind('/');
   RemoveTemporaries(FolderOf(path), slash == std::string::npos ? path : path.substr(slash + 1));
 }

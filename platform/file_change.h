@@ -23,6 +23,10 @@ bool FileChangeOpen();
 // and the next CompleteFileChange finishes the change.
 void CommitFileChange();
 
+// True while what a change holds would be lost: it is open, or being
+// committed and not yet past its commit point.
+bool FileChangeUnkept();
+
 // Forgets what the open change holds; nothing was written.
 void DropFileChange();
 

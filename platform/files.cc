@@ -13,7 +13,7 @@ namespace {
 
 // The open change's version of the file, or nullptr when the disk has it.
 const StagedFile* Staged(const std::string& name) {
-  return FileChangeOpen() ? StagedVersion(WritePath(name)) : nullptr;
+  return FileChangeOpen() ? StagedVersion(WritePath(name, true)) : nullptr;
 }
 
 }  // namespace
@@ -21,7 +21,8 @@ const StagedFile* Staged(const std::string& name) {
 bool FileExists(const std::string& name) {
   if (name.empty()) return false;
   if (const StagedFile* staged = Staged(name)) return staged->present;
-  int fd = open(ResolveFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
+  // A FIFO is not waited for here.
+  int fd = open(ResolveFileName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
     // A directory opens here but is no file to read, as on DOS.
     struct stat info {};
@@ -55,7 +56,7 @@ FileReader OpenFileReader(const std::string& name) {
     if (!staged->present) FatalFileError(name, "open", ENOENT);
     path = staged->temporary;
   }
-  FileReader reader{name, open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  FileReader reader{name, open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
   if (reader.fd < 0) FatalFileError(name, "open", errno);
   return reader;
 }
@@ -136,6 +137,35 @@ void FinishFileWriter(FileWriter& writer) {
   if (int sync_err = SyncDirectoryOf(writer.path)) FatalFileError(writer.name, "sync the folder of", sync_err);
 }
 
+Bytes ReadSysopFile(const std::string& name) { return ReadFollowing(ResolveFileName(name), name); }
+
+FileStart ReadFileStart(const std::string& name, size_t limit, Bytes* contents) {
+  contents->clear();
+  int fd = open(ResolveFileName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileStart::Missing : FileStart::NotAFile;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return FileStart::NotAFile;
+  }
+  contents->resize(limit);
+  size_t done = 0;
+  while (done < limit) {
+    ssize_t n = read(fd, contents->data() + done, limit - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      close(fd);
+      FatalFileError(name, "read", err);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+  contents->resize(done);
+  return FileStart::Read;
+}
+
 void WriteWholeFile(const std::string& name, const Bytes& contents) {
   if (FileChangeOpen()) {
     StageWrite(WritePath(name), contents, name);
@@ -184,7 +214,7 @@ void RenameFile(const std::string& from, const std::string& to) {
 
 void RemoveFileIfPresent(const std::string& name) {
   if (FileChangeOpen()) {
-    StageRemoval(WritePath(name));
+    StageRemoval(WritePath(name, true));
     return;
   }
   if (unlink(ResolveFileName(name).c_str()) != 0 && errno != ENOENT) {

@@ -16,8 +16,17 @@ bool FileExists(const std::string& name);
 // Size of an existing file in bytes; fatal when it cannot be examined.
 int64_t FileSize(const std::string& name);
 
-// Whole-file access. ReadWholeFile is fatal when the file is missing.
+// Whole-file access. ReadWholeFile is fatal when the file is missing or is a
+// symbolic link; ReadSysopFile, for the sysop's own files, follows links.
 Bytes ReadWholeFile(const std::string& name);
+Bytes ReadSysopFile(const std::string& name);
+
+// The start of a file that someone outside the game hands it (a drop file):
+// read only when it is a regular file (a FIFO, a device or a directory is
+// refused before anything is read, and never waited for), and at most `limit`
+// bytes of it.
+enum class FileStart { Read, Missing, NotAFile };
+FileStart ReadFileStart(const std::string& name, size_t limit, Bytes* contents);
 
 // Writes a whole file under a temporary name in the same directory and
 // renames it over the target, so a failure never leaves it half-written.

@@ -15,8 +15,10 @@
 namespace {
 
 int OpenLockFile() {
-  // Kept open (and so locked) until the process ends.
-  int fd = open(ResolveFileName(kGameLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Kept open (and so locked) until the process ends. A symbolic link in its
+  // place is not followed (that would create or open a file elsewhere): the
+  // program stops and names it.
+  int fd = open(ResolveFileName(kGameLockFileName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) FatalFileError(kGameLockFileName, "open", errno);
   return fd;
 }

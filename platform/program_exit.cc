@@ -1,13 +1,17 @@
 #include "platform/program_exit.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "platform/file_change.h"
+
 namespace {
 
 LocalConsoleLink local_console;
+void (*caller_report)(bool last_action_kept) = nullptr;
 
 std::vector<std::function<void()>>& CleanupSteps() {
   static std::vector<std::function<void()>> steps;
@@ -64,12 +68,25 @@ void ExitProgram(int code) {
   std::exit(code);
 }
 
-std::string FileErrorText(const std::string& file_name, const std::string& operation,
-                          int errno_value) {
-  return "File error: cannot " + operation + " \"" + file_name + "\": " + std::strerror(errno_value);
+std::string FileErrorReason(int errno_value) {
+  if (errno_value == ELOOP) return "it is a symbolic link, and the game opens no file through one";
+  return std::strerror(errno_value);
 }
 
+std::string FileErrorText(const std::string& file_name, const std::string& operation,
+                          int errno_value) {
+  return "File error: cannot " + operation + " \"" + file_name + "\": " + FileErrorReason(errno_value);
+}
+
+void LinkCallerFileErrorReport(void (*tell)(bool last_action_kept)) { caller_report = tell; }
+
 void FatalFileError(const std::string& file_name, const std::string& operation, int errno_value) {
+  // Once only: telling the caller must not end in a file error of its own.
+  static bool reporting = false;
+  if (!reporting && caller_report != nullptr) {
+    reporting = true;
+    caller_report(!FileChangeUnkept());
+  }
   WriteLocalReport(FileErrorText(file_name, operation, errno_value));
   ExitProgram(kFileErrorExitCode);
 }

@@ -39,13 +39,23 @@ inline constexpr int kUnattendedFailureExitCode = 5;
 void BeginUnattendedRun(const std::string& what);
 [[noreturn]] void EndUnattendedRun(int code);
 
-// "File error: cannot <operation> "<file>": <the system's reason>", the
-// report of a failed file operation.
+// The system's reason for errno_value; a symbolic link where the game's
+// files refuse one (ELOOP) is said in plain words.
+std::string FileErrorReason(int errno_value);
+
+// "File error: cannot <operation> "<file>": <the reason>", the report of a
+// failed file operation.
 std::string FileErrorText(const std::string& file_name, const std::string& operation,
                           int errno_value);
 
-// The one fatal path for file errors: reports the file, the operation and the
-// system's reason (from errno_value) on the local console, then ends with
-// kFileErrorExitCode. Nothing is saved.
+// The door's way to tell a connected caller, before the line drops, that the
+// call ends because of a problem on the BBS, and whether his last action was
+// kept (false when the error stopped a change of the game before its commit
+// point).
+void LinkCallerFileErrorReport(void (*tell)(bool last_action_kept));
+
+// The one fatal path for file errors: tells a connected caller, reports the
+// file, the operation and the system's reason (from errno_value) on the
+// local console, then ends with kFileErrorExitCode. Nothing is saved.
 [[noreturn]] void FatalFileError(const std::string& file_name, const std::string& operation,
                                  int errno_value);

@@ -6,6 +6,8 @@ constexpr uint8_t kDosEndOfFile = 26;
 
 TextReader OpenTextReader(const std::string& name) { return {name, ReadWholeFile(name), 0}; }
 
+TextReader OpenSysopTextReader(const std::string& name) { return {name, ReadSysopFile(name), 0}; }
+
 bool AtEnd(const TextReader& reader) {
   return reader.position >= reader.data.size() || reader.data[reader.position] == kDosEndOfFile;
 }

@@ -14,8 +14,10 @@ struct TextReader {
   size_t position = 0;
 };
 
-// Opens an existing text file; fatal when it cannot be read.
+// Opens an existing text file of the game's; fatal when it cannot be read or
+// is a symbolic link. OpenSysopTextReader: one of the sysop's own files.
 TextReader OpenTextReader(const std::string& name);
+TextReader OpenSysopTextReader(const std::string& name);
 
 // True when nothing follows: no further line can be read. A DOS end-of-file
 // mark (code 26) ends the text.

@@ -8,6 +8,9 @@
 //   hup     likewise SIGHUP;
 //   enospc  from this call on every write and sync of a regular file fails
 //           with ENOSPC (a disk that has filled up).
+// KORVANE_FAULT_WHEN_FILE names a file whose appearance, instead of a count,
+// starts the action (the test makes it at the moment it chooses, a caller's
+// answer, say).
 // KORVANE_FAULT_COUNT_FILE names a file to which the count is written at the
 // end of the program (a run without a fault, to learn how many there are).
 #include <dlfcn.h>
@@ -30,6 +33,7 @@ long fault_at = 0;
 long counted = 0;
 Action action = Action::None;
 bool disk_full = false;
+const char* when_file = nullptr;
 
 template <typename Function>
 Function Real(const char* name) {
@@ -38,6 +42,7 @@ Function Real(const char* name) {
 
 __attribute__((constructor)) void ReadPlan() {
   if (const char* at = getenv("KORVANE_FAULT_AT")) fault_at = atol(at);
+  when_file = getenv("KORVANE_FAULT_WHEN_FILE");
   const char* what = getenv("KORVANE_FAULT_ACTION");
   if (what == nullptr) return;
   if (strcmp(what, "kill") == 0) action = Action::Kill;
@@ -68,6 +73,10 @@ bool RegularFile(int fd) {
 // True when the call must fail with ENOSPC.
 bool Tick(bool can_fill_disk) {
   ++counted;
+  if (when_file != nullptr && access(when_file, F_OK) == 0) {
+    when_file = nullptr;
+    fault_at = counted;
+  }
   if (counted == fault_at) {
     switch (action) {
       case Action::Kill: kill(getpid(), SIGKILL); break;

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/callers/caller_line.h"
 #include "tests/faults/fault_injection.h"
+#include "tests/harness/fd_io.h"
 #include "tests/programs/gameplay_fixture.h"
 
 namespace {
@@ -75,6 +77,53 @@ TEST(GameplayFaults, KilledAtEverySystemCallOfALaunchNoShipAppearsTwiceOrVanishe
   }
   std::printf("[faults] gameplay: %ld counted calls, the launch kept in %d of the killed calls\n",
               calls, launched);
+}
+
+// The disk fills up as a caller on a socket answers the last question of a
+// launch: he is told, as the last thing before the line drops, that the call
+// ends because of a problem on the BBS and that the launch was not kept; and
+// it was not.
+TEST(GameplayFaults, DiskFullAtALaunchTellsTheCallerHisLaunchWasNotKept) {
+  CallerLine line(CallerFamily::SocketPassed);
+  GameplayGame game;
+  game.Write(line.comm_port, line.comm_routines);
+  const DirectoryFiles before = FilesOf(game.dir);
+  ScratchDirectory control;
+  const std::string disk_full = control.PathOf("disk full");
+  Environment fault = Fault("enospc", 0);
+  fault.emplace_back("KORVANE_FAULT_WHEN_FILE", disk_full);
+  DoorRun door(ProgramPath("gameplay"), game.dir.path, line, fault);
+  ASSERT_TRUE(line.DoorStarted());
+  CallScreen screen(line);
+  for (const auto& [prompt, answer] : std::vector<std::pair<std::string, std::string>>{
+           {"\"View Credits\" <Y/[N]> ", "\r"},
+           {"\"Review results\" <[Y]/N> ", "n\r"},
+           {"\"Review messages\" <[Y]/N> ", "n\r"},
+           {kMainPrompt, "l\r"},
+           {"Launch From?[AA]>", "aa\r"},
+           {"Launch To  ?[AA]>", "ab\r"},
+           {"Qty,0 aborts[1]>", ""}}) {
+    ASSERT_TRUE(screen.WaitFor(prompt)) << screen.seen;
+    screen.Type(answer);
+  }
+  WriteFixture(disk_full, "");
+  screen.Type("25\r");
+  std::string seen = screen.seen + ReadUntil(line.screen, "never sent", 5000);
+  const ChildResult& result = door.Wait();
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_TRUE(seen.ends_with("launching 25 ships from AA to AB\r\n\r\n"
+                             "The call ends here because of a problem on the BBS;"
+                             " your last action was not kept.\r\n"))
+      << seen;
+  // The game as it was; the local screen (a file too, on the full disk) and
+  // the lock file aside.
+  DirectoryFiles now = FilesOf(game.dir);
+  DirectoryFiles wanted = before;
+  for (const char* aside : {"korvane.lck", "local-screen.txt"}) {
+    now.erase(aside);
+    wanted.erase(aside);
+  }
+  EXPECT_EQ(now, wanted);
 }
 
 }  // namespace

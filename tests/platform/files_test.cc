@@ -1,9 +1,11 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,10 @@ class FilesTest : public ::testing::Test {
   }
   static void Touch(const std::string& name, const std::string& text = "x") {
     std::ofstream(name, std::ios::binary) << text;
+  }
+  static std::string ReadFileText(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   fs::path dir_, old_;
 };
@@ -103,18 +109,80 @@ TEST_F(FilesTest, WriteThatMayFailHandsBackWhatStoppedIt) {
   EXPECT_EQ(entries, 1);  // Map.Txt alone
 }
 
-TEST_F(FilesTest, WholeFileWriteKeepsLinksAndPermissions) {
+// A link the sysop set up where his parameter file sends a file (the
+// bulletin) is followed, and what it points at keeps its permissions; the
+// same link made after he last wrote the parameter file is not his setting.
+TEST_F(FilesTest, ASysopsLinkIsFollowedOnlyWhenNoNewerThanHisParameterFile) {
   fs::create_directory("bbs");
   Touch("bbs/ranks.txt", "old");
-  fs::permissions("bbs/ranks.txt", fs::perms::owner_read | fs::perms::owner_write |
-                                       fs::perms::group_read | fs::perms::group_write);
+  const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write |
+                           fs::perms::group_read | fs::perms::group_write;
+  fs::permissions("bbs/ranks.txt", shared);
   fs::create_symlink("bbs/ranks.txt", "kvrank.txt");
+  Touch("KorvaPrm.Txt", "written after the link");
+  TrustSysopLink("kvrank.txt", "KorvaPrm.Txt");
   WriteWholeFile("kvrank.txt", Bytes{'n', 'e', 'w'});
   EXPECT_TRUE(fs::is_symlink("kvrank.txt"));
   EXPECT_EQ(ReadWholeFile("bbs/ranks.txt"), (Bytes{'n', 'e', 'w'}));
-  EXPECT_EQ(fs::status("bbs/ranks.txt").permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                fs::perms::group_write);
+  EXPECT_EQ(fs::status("bbs/ranks.txt").permissions() & fs::perms::all, shared);
   // No temporary is left beside the link or its target.
   EXPECT_EQ(std::distance(fs::directory_iterator("bbs"), fs::directory_iterator{}), 1);
+
+  // The parameter file last written an hour before the link appeared.
+  fs::last_write_time("KorvaPrm.Txt", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  WriteWholeFile("kvrank.txt", Bytes{'t', 'w', 'o'});
+  EXPECT_FALSE(fs::is_symlink("kvrank.txt"));
+  EXPECT_EQ(ReadWholeFile("kvrank.txt"), (Bytes{'t', 'w', 'o'}));
+  EXPECT_EQ(ReadWholeFile("bbs/ranks.txt"), (Bytes{'n', 'e', 'w'}));
+}
+
+// Any other link in place of a game file: a whole write replaces the link,
+// a read or an append stops the program and names the file; what the link
+// points at is never touched.
+TEST_F(FilesTest, AGameFileIsNeverReadOrWrittenThroughALink) {
+  Touch("elsewhere", "keep");
+  fs::create_symlink("elsewhere", "korvaes.dat");
+  WriteWholeFile("korvaes.dat", Bytes{'z'});
+  EXPECT_FALSE(fs::is_symlink("korvaes.dat"));
+  EXPECT_EQ(ReadWholeFile("korvaes.dat"), Bytes{'z'});
+  EXPECT_EQ(ReadFileText("elsewhere"), "keep");
+
+  fs::create_symlink("elsewhere", "korvae.dat");
+  EXPECT_EXIT((dup2(2, 1), ReadWholeFile("korvae.dat")), ::testing::ExitedWithCode(2),
+              "cannot open \"korvae.dat\": it is a symbolic link");
+  EXPECT_EXIT((dup2(2, 1), AppendToFile("korvae.dat", Bytes{1})), ::testing::ExitedWithCode(2),
+              "cannot open \"korvae.dat\": it is a symbolic link");
+  EXPECT_EQ(ReadFileText("elsewhere"), "keep");
+  // The sysop's own files may be links.
+  EXPECT_EQ(ReadSysopFile("korvae.dat"), (Bytes{'k', 'e', 'e', 'p'}));
+}
+
+// What the BBS hands over is read only when it is a regular file, without
+// waiting for a writer, and only its start.
+TEST_F(FilesTest, TheStartOfARegularFileOnly) {
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  fs::create_directory("folder");
+  Touch("long", std::string(100000, 'x'));
+  struct Case {
+    const char* name;
+    FileStart expected;
+    size_t size;
+  };
+  for (const Case& c : {Case{"fifo", FileStart::NotAFile, 0}, Case{"/dev/zero", FileStart::NotAFile, 0},
+                        Case{"folder", FileStart::NotAFile, 0}, Case{"absent", FileStart::Missing, 0},
+                        Case{"long", FileStart::Read, 65536}}) {
+    Bytes start{'?'};
+    EXPECT_EQ(ReadFileStart(c.name, 65536, &start), c.expected) << c.name;
+    EXPECT_EQ(start.size(), c.size) << c.name;
+  }
+  EXPECT_TRUE(FileExists("fifo"));  // looked at without waiting for a writer
+}
+
+TEST_F(FilesTest, AFolderOthersMayWriteTo) {
+  fs::create_directory("game");
+  for (auto [mode, open] : {std::pair{0700, false}, {0750, false}, {0770, true}, {0707, true},
+                            {01777, false}, {01770, false}}) {
+    fs::permissions("game", static_cast<fs::perms>(mode));
+    EXPECT_EQ(FolderOpenToOthers("game"), open) << std::oct << mode;
+  }
 }
