@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/file_change.h"
@@ -148,10 +149,15 @@ FileStart ReadFileStart(const std::string& name, size_t limit, Bytes* contents) 
     close(fd);
     return FileStart::NotAFile;
   }
-  contents->resize(limit);
+  // Sized by what the file holds (one byte more, to see its end), not by the
+  // limit: every start-up reads one, and zeroing the limit's worth cost more
+  // than the rest of the read.
+  const size_t held = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  contents->resize(std::min(limit, held + 1));
   size_t done = 0;
   while (done < limit) {
-    ssize_t n = read(fd, contents->data() + done, limit - done);
+    if (done == contents->size()) contents->resize(std::min(limit, 2 * done + 4096));
+    ssize_t n = read(fd, contents->data() + done, contents->size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int err = errno;
