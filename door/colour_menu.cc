@@ -1,8 +1,10 @@
 #include "door/colour_menu.h"
 
 #include <string>
+#include <string_view>
 
 #include "door/door_session.h"
+#include "door/help_texts.h"
 #include "door/menu.h"
 #include "door/prompts.h"
 #include "door/supervision.h"
@@ -10,7 +12,13 @@
 #include "door/text_format.h"
 #include "door/utility_menu.h"
 
+// KVCOLOR.TXT of the source tree, built in.
+extern const std::string_view kColourHelpText;
+
 namespace {
+
+// The colour menu's instructions, which the sysop may replace.
+constexpr const char* kColourHelpFileName = "KVCOLOR.TXT";
 
 struct ColourRoleEntry {
   char letter;
@@ -73,7 +81,7 @@ const ColourCommand kColourMenu[] = {
      .Line = "H - <H>ighlight color"},
     {.Letter = 'I',
      .Run = [](StoredColours&) {
-       PrintLine("No instructions here either!");
+       ShowHelpText(kColourHelpFileName, kColourHelpText);
        return MenuNext::Stay;
      },
      .Line = "I - <I>nstructions"},

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -28,6 +29,16 @@ int ParseMinutes(std::string_view text) {
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
       value > kLongestIdleMinutes) {
     BadOption("Bad number of minutes \"" + std::string(text) + "\" for --idle-minutes (0 to 1440)");
+  }
+  return value;
+}
+
+int ParseNumber(std::string_view name, std::string_view text) {
+  int value = -1;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
+      value > INT16_MAX) {
+    BadOption("Bad number \"" + std::string(text) + "\" for --" + std::string(name) + " (0 to 32767)");
   }
   return value;
 }
@@ -76,6 +87,9 @@ int ReadDoorCommandLine(int argc, char** argv, std::initializer_list<ProgramFlag
         if (flag.Value) {
           *flag.Value = std::string(ValueOf(name, inline_value, has_inline, i, argc, argv));
           if (flag.Value->empty()) BadOption("Empty value for --" + std::string(name));
+          taken = true;
+        } else if (flag.Number) {
+          *flag.Number = ParseNumber(name, ValueOf(name, inline_value, has_inline, i, argc, argv));
           taken = true;
         } else if (!has_inline) {
           *flag.Given = true;

@@ -19,11 +19,12 @@
 #include <string_view>
 
 // A flag or an option with a value that only some programs take, such as
-// dailyexec's --nightly and --web-dir DIR.
+// dailyexec's --nightly, --web-dir DIR and --new-game-after DAYS.
 struct ProgramFlag {
   std::string_view Name;  // without the leading "--"
   bool* Given = nullptr;         // a flag: set when it is given
   std::string* Value = nullptr;  // an option: its value, which may not be empty
+  int* Number = nullptr;         // an option: a whole number from 0 to 32767
 };
 
 // Takes the door's options, the program's flags and the connection options

@@ -21,6 +21,11 @@ struct FrameworkHooks {
   // Closes the port unless local, saves the planet then the empire data base,
   // says so on the local screen and ends with exit code 0. Never returns.
   void (*AbnormalExit)() = nullptr;
+  // Optional: run before every menu's prompt and again once its command is
+  // read (the player program catches up there with what other nodes
+  // changed, and tells its caller), so that a command works on the game as
+  // it is when the caller gives it.
+  void (*CatchUp)() = nullptr;
 };
 
 // Bound by the game model's set-up step.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "door/door_session.h"
+#include "door/hooks.h"
 #include "door/menu_text.h"
 #include "door/prompts.h"
 #include "door/supervision.h"
@@ -115,11 +116,13 @@ void RunMenu(const Menu<Context>& menu, Context& context) {
   const CharSet letters = MenuLetters(menu.Commands);
   InstallCommands(letters, menu.Default);
   for (;;) {
+    if (Hooks.CatchUp) Hooks.CatchUp();
     if (menu.Show) menu.Show(context);
     ListMenu(menu);
     if (menu.InstallEveryPrompt) InstallCommands(letters, menu.Default);
     DrawStatusLine();
     const char letter = PromptCommand(menu.Prompt, menu.Default, DefaultsShown);
+    if (Hooks.CatchUp) Hooks.CatchUp();
     if (RunMenuCommand(menu, letter, context) == MenuNext::Leave) return;
   }
 }

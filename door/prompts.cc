@@ -165,7 +165,10 @@ void PrintTextFile(std::string_view name, bool abortable) {
     PrintError("Please alert the sysop of this problem as soon as possible.");
     return;
   }
-  TextReader file = OpenSysopTextReader(file_name);
+  PrintTextPages(OpenSysopTextReader(file_name), abortable);
+}
+
+void PrintTextPages(TextReader file, bool abortable) {
   bool stop = AtEnd(file);
   int line_count = 1;
   char mode = 'M';

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "door/door_session.h"
+#include "platform/text_file.h"
 
 // "<-A,B,[H],Q->": the letters A..Z of the set, the default bracketed when
 // show_default is set.
@@ -35,3 +36,5 @@ void WaitEndOfText();
 // Shows a text file with paging every 22 lines and form feeds; a key hit
 // stops an abortable display. A missing file is reported in the error colour.
 void PrintTextFile(std::string_view name, bool abortable);
+// The same display of a text already read (from its position on).
+void PrintTextPages(TextReader text, bool abortable);

@@ -126,3 +126,26 @@ std::string PrintableText(std::string_view text) {
   for (char& c : printable) c = PrintableCharacter(c);
   return printable;
 }
+
+std::vector<std::string> WrapAtWords(std::string_view text, size_t width, std::string_view indent) {
+  std::vector<std::string> lines;
+  std::string line(text);
+  while (line.size() > width) {
+    // The last blank that leaves a line within the width, after the indent.
+    const size_t first = lines.empty() ? 1 : indent.size() + 1;
+    size_t cut = line.rfind(' ', width);
+    while (cut != std::string::npos && cut >= first && line[cut - 1] == ' ') --cut;
+    if (cut == std::string::npos || cut < first) {
+      cut = line.find(' ', width);  // a word longer than the line: whole
+      if (cut == std::string::npos) break;
+      while (cut >= first && line[cut - 1] == ' ') --cut;
+      if (cut < first) break;
+    }
+    const size_t rest = line.find_first_not_of(' ', cut);
+    if (rest == std::string::npos) break;  // only blanks after it: the line as it is
+    lines.push_back(line.substr(0, cut));
+    line = std::string(indent) + line.substr(rest);
+  }
+  lines.push_back(line);
+  return lines;
+}

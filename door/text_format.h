@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock_text.h"  // TimeText, DateText
 
@@ -34,3 +35,14 @@ std::string TrimLeading(std::string_view text);
 std::string PrintableText(std::string_view text);
 // One character as PrintableText shows it.
 inline char PrintableCharacter(char c) { return c < 32 || c > 126 ? ' ' : c; }
+
+// The screen's width for a line: 79 characters leave the last column free,
+// where many terminals would wrap on their own.
+inline constexpr size_t kScreenLineWidth = 79;
+
+// The text as lines of at most `width` characters, broken at a run of
+// blanks (dropped at the break), each line after the first starting with
+// `indent`. A word too long for a line of its own is left whole. A text that
+// fits is the one line, unchanged.
+std::vector<std::string> WrapAtWords(std::string_view text, size_t width = kScreenLineWidth,
+                                     std::string_view indent = "   ");

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "door/help_texts.h"
 #include "door/hooks.h"
 #include "door/terminal_output.h"
 #include "platform/program_exit.h"
@@ -23,7 +24,11 @@ const UtilityCommand kGenericCommands[] = {
      .Line = "C - Customize the games <C>olors"},
     {.Letter = 'I',
      .Run = [](StoredColours&) {
-       PrintLine("No instructions!");
+       if (UtilityMenus.InstructionsFile.empty()) {
+         PrintLine("No instructions!");
+       } else {
+         ShowHelpText(UtilityMenus.InstructionsFile, UtilityMenus.Instructions);
+       }
        return MenuNext::Stay;
      },
      .Line = "I - <I>nstructions"},
@@ -77,6 +82,11 @@ void RegisterUtilityEntry(std::string_view text, char letter, void (*routine)())
                       },
                       .Line = line.c_str()});
   RebuildFromTable();
+}
+
+void SetUtilityInstructions(std::string_view file_name, std::string_view built_in) {
+  UtilityMenus.InstructionsFile = file_name;
+  UtilityMenus.Instructions = built_in;
 }
 
 void RunUtilityMenu(StoredColours& colours) {

@@ -29,6 +29,9 @@ struct UtilityMenuLists {
   std::vector<UtilityEntry> Entries;  // in registration order
   CharSet UtilityLetters;
   std::deque<std::string> EntryLines;  // the registered lines the table points at
+  // What I shows: the game's instructions (ShowHelpText), once it set them.
+  std::string InstructionsFile;
+  std::string_view Instructions;
 };
 
 extern UtilityMenuLists UtilityMenus;
@@ -41,6 +44,11 @@ void StartUtilityMenu();
 // The generic letters (A, C, I, Q, X) and a letter registered before keep
 // their own commands.
 void RegisterUtilityEntry(std::string_view text, char letter, void (*routine)());
+
+// The instructions the utility menu's I shows: the text file of that name in
+// the game directory, else the built-in text. Until the game sets them, I
+// says there are none.
+void SetUtilityInstructions(std::string_view file_name, std::string_view built_in);
 
 // The utility menu loop for the signed-on player, whose stored colours the
 // colour configuration changes. A and X go through the ToggleAnsi and

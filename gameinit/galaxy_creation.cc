@@ -2,6 +2,7 @@
 
 #include "door/door_settings.h"
 #include "model/data_base.h"
+#include "model/events_file.h"
 #include "model/file_names.h"
 #include "model/planet_id.h"
 #include "model/sorted_lists.h"
@@ -81,8 +82,10 @@ void CreateGalaxy() {
         &Settings.RankBulletinName}) {
     CreateEmptyFile(*name);
   }
-  // A new game's race starts afresh.
+  // A new game's race starts afresh, and what the days of a former game did
+  // to its empires is no news in this one.
   RemoveFileIfPresent(kHistoryFileName);
+  RemoveFileIfPresent(kEventsFileName);
   WriteWholeFile(FileNames.PlanetFileName, {});
   PlacePlanets();
   SavePlanets();

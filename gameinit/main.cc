@@ -3,7 +3,6 @@
 // nothing and talks only to the local console.
 #include "door/command_line.h"
 #include "gameinit/galaxy_creation.h"
-#include "model/game_change.h"
 #include "model_door/game_day.h"
 #include "model_door/game_directory.h"
 #include "model_door/program_start.h"
@@ -14,11 +13,11 @@ int main(int argc, char* argv[]) {
   argc = ReadDoorCommandLine(argc, argv);  // --game-dir and --user-info serve here too
   ConsoleOpen(false);
   StartProgram(argc, argv, {});
-  HoldGameDirectory(false);
   // The new game replaces the old one whole, or not at all.
-  BeginGameChange();
-  CreateGameDayFile();
-  CreateGalaxy();
-  CommitGameChange();
+  ChangeGame([] {
+    CreateGameDayFile();
+    CreateGalaxy();
+    return true;
+  });
   ExitProgram(0);
 }

@@ -10,19 +10,66 @@
 #include "door/text_format.h"
 #include "gameplay/player_session.h"
 #include "model/data_base.h"
+#include "model_door/game_directory.h"
 #include "model/orders_file.h"
 #include "model/planet_id.h"
 #include "model_door/planet_prompts.h"
+#include "rules/victory.h"
 
 namespace {
+
+void RefuseQuantity(const PlanetRecord& from) {
+  PrintError("Sorry, " + from.Id + " only has " + CountText(from.Ships, "ship") + ".");
+}
 
 // The launch quantity: from 0 (abort) to the planet's ships.
 int16_t AskQuantity(const PlanetRecord& from) {
   for (;;) {
     const int16_t quantity = PromptNumber("Qty,0 aborts", Player.LastQuantity, DefaultsShown);
     if (quantity >= 0 && quantity <= from.Ships) return quantity;
-    PrintError("Sorry, " + from.Id + " only has " + CountText(from.Ships, "ship") + ".");
+    RefuseQuantity(from);
   }
+}
+
+void RefuseAfterTheWin() {
+  PrintError("The game is over, it has been won: no more fleets can be launched.");
+  Session.StackedInput.clear();
+}
+
+enum class LaunchRefusal { None, NotYours, TooFewShips, GameOver };
+
+// The launch as one change, on the planet and the empire as they are now:
+// another node's game day may have taken the planet, or fleets arriving may
+// have left fewer ships on it, since the caller answered.
+LaunchRefusal RecordLaunch(const PlanetId& from_id, const PlanetId& to_id, int16_t quantity,
+                           OrderRecord& order) {
+  LaunchRefusal refusal = LaunchRefusal::None;
+  ChangeGame([&] {
+    PlanetRecord& from = Planets[PlanetIndex(from_id)];
+    EmpireRecord& empire = PlayerEmpire();
+    // The game day may have made a winner since the caller answered.
+    if (FindWinner() > 0) refusal = LaunchRefusal::GameOver;
+    else if (from.Owner != CurrentEmpire) refusal = LaunchRefusal::NotYours;
+    else if (quantity > from.Ships) refusal = LaunchRefusal::TooFewShips;
+    if (refusal != LaunchRefusal::None) return false;
+    order.FleetOwner = CurrentEmpire;
+    order.From = from_id;
+    order.To = to_id;
+    order.FleetShips = quantity;
+    order.DaysLeft = TravelTime(from_id, to_id);
+    order.TravelDays = order.DaysLeft;
+    order.Contaminated = from.Plagued;
+    from.Ships = static_cast<int16_t>(from.Ships - quantity);
+    empire.ShipsAvailable = static_cast<int16_t>(empire.ShipsAvailable - quantity);
+    // The fleet and the ships it took leave the planet together: a call
+    // that ends at any moment never keeps the ships on the planet as well
+    // as in flight, nor loses them.
+    AppendOrder(order);
+    SaveEmpires();
+    SavePlanets();
+    return true;
+  });
+  return refusal;
 }
 
 }  // namespace
@@ -41,8 +88,13 @@ int16_t TravelTime(const PlanetId& from, const PlanetId& to) {
 
 void LaunchShips() {
   PrintLine("");
-  EmpireRecord& empire = PlayerEmpire();
-  if (empire.ShipsAvailable == 0) {
+  // The maintenance run processes no day once the game is won, so a fleet
+  // launched now would never arrive.
+  if (FindWinner() > 0) {
+    RefuseAfterTheWin();
+    return;
+  }
+  if (PlayerEmpire().ShipsAvailable == 0) {
     PrintError("you have no ships to Launch!");
     return;
   }
@@ -53,30 +105,30 @@ void LaunchShips() {
     return;
   }
   const PlanetId to_id = AskPlanet("Launch To  ?", Player.LastTo, DefaultsShown);
-  const int16_t quantity = AskQuantity(from);
-  if (quantity == 0) {
-    PrintLine("Aborted...");
-    return;
+  OrderRecord order;
+  int16_t quantity = 0;
+  for (;;) {
+    quantity = AskQuantity(from);
+    if (quantity == 0) {
+      PrintLine("Aborted...");
+      return;
+    }
+    const LaunchRefusal refusal = RecordLaunch(from_id, to_id, quantity, order);
+    if (refusal == LaunchRefusal::None) break;
+    if (refusal == LaunchRefusal::GameOver) {
+      RefuseAfterTheWin();
+      return;
+    }
+    if (refusal == LaunchRefusal::NotYours) {
+      InputRejected("one of your planets");
+      return;
+    }
+    RefuseQuantity(from);
   }
   Player.LastFrom = from_id;
   Player.LastTo = to_id;
   Player.LastQuantity = quantity;
   PrintLine("launching " + CountText(quantity, "ship") + " from " + from_id + " to " + to_id);
-
-  OrderRecord order;
-  order.FleetOwner = CurrentEmpire;
-  order.From = from_id;
-  order.To = to_id;
-  order.FleetShips = quantity;
-  order.DaysLeft = TravelTime(from_id, to_id);
-  order.TravelDays = order.DaysLeft;
-  order.Contaminated = from.Plagued;
-  from.Ships = static_cast<int16_t>(from.Ships - quantity);
-  empire.ShipsAvailable = static_cast<int16_t>(empire.ShipsAvailable - quantity);
-  // The fleet and the ships it took leave the planet in one change, before
-  // anything more is written to the caller: a call that ends at any moment
-  // never keeps the ships on the planet as well as in flight, nor loses them.
-  SaveDataBases([&order] { AppendOrder(order); });
 
   PrintLine(std::string(quantity == 1 ? "It" : "They") + " will arrive in " +
             CountText(order.DaysLeft, "Day") + ".");

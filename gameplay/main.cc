@@ -12,6 +12,7 @@
 #include "door/terminal_output.h"
 #include "door/text_format.h"
 #include "door/utility_menu.h"
+#include "gameplay/away_report.h"
 #include "gameplay/main_menu.h"
 #include "gameplay/planet_lists.h"
 #include "gameplay/player_session.h"
@@ -23,6 +24,9 @@
 #include "messages/message_system.h"
 #include "model_door/program_start.h"
 #include "model/data_base.h"
+#include "model_door/game_directory.h"
+#include "door/hooks.h"
+#include "messages/message_file.h"
 #include "model/game_parameters.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -73,6 +77,7 @@ void ResetCallState() {
 // The summary, the day last on, the player's own settings, and the offer of
 // what happened since the last call.
 void GreetKnownPlayer() {
+  NameHomePlanetLeftUnnamed();
   EmpireRecord& empire = PlayerEmpire();
   DrawStatusLine();
   ShowSummary(false);
@@ -83,11 +88,27 @@ void GreetKnownPlayer() {
   Session.ExpertOn = empire.ExpertMode;
   Session.Colours = empire.Colours;
   if (PromptYesNo("Review results", true, DefaultsShown)) ReviewResults();
+  ReportWhileAway();
   if (PromptYesNo("Review messages", true, DefaultsShown)) ReviewMessages();
 }
 
+// What other nodes did, told at the next menu: a game day run (the screens
+// from here on show its results), a message sent to the signed-on player.
+void CatchUpWithOtherNodes() {
+  if (RefreshGame().NewDay) {
+    PrintLine(" A new game day has begun: this is day " + std::to_string(GameDay) + ".");
+  }
+  if (CurrentEmpire > 0 && NewMessageFromOthers(CurrentEmpire)) PrintLine(" You have a new message.");
+}
+
 void PrepareMainMenu() {
+  // From here on the session's own fields of the record are its own, and
+  // the day last on is in the game at once: a game day run while he plays
+  // does not count him away.
+  KeepPlayersOwnFields(true);
   PlayerEmpire().LastDayOn = GameDay;
+  SaveOwnRecord();
+
   const int home = LowestOwnedPlanet();
   Player.LastFrom = home > 0 ? Planets[home].Id : "  ";
   Player.LastTo = Player.LastFrom;
@@ -127,12 +148,17 @@ int main(int argc, char* argv[]) {
 
   ResetCallState();
   ShowSysopMessage();
+  // From the preview menu on, every menu shows the game as it is.
+  Hooks.CatchUp = CatchUpWithOtherNodes;
   WelcomeCaller();
   if (Player.Leaving) {
     PrintLine("thanx anyway... See Ya!");
     SayReturning();
     EndProgramNormally();
   }
+  // What is in the message file now he has read, or may read at log-in; a
+  // message sent to him from here on is told at the next prompt.
+  NewMessageFromOthers(CurrentEmpire);
   if (Player.NewPlayer) {
     PlaceHomePlanet(CurrentEmpire);
   } else {
@@ -141,7 +167,7 @@ int main(int argc, char* argv[]) {
   PrepareMainMenu();
   RunMainMenu();
 
-  SaveDataBases();
+  SaveOwnRecord();
   PrintLine("Thank you for playing Korvane");
   SayReturning();
   EndProgramNormally();

@@ -4,7 +4,7 @@
 #include "door/terminal_output.h"
 #include "door/text_format.h"
 #include "model/data_base.h"
-#include "model/game_change.h"
+#include "model_door/game_directory.h"
 
 PlayerSession Player;
 
@@ -15,10 +15,6 @@ void SayReturning() {
   PrintLine("Returning to " + TrimLeading(TrimTrailing(Settings.BbsName)) + " system");
 }
 
-void SaveDataBases(const std::function<void()>& also) {
-  BeginGameChange();
-  if (also) also();
-  SaveEmpires();
-  SavePlanets();
-  CommitGameChange();
+void SaveOwnRecord() {
+  ChangeGame([] { return SaveEmpires(); });
 }

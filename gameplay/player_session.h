@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "model/records.h"
@@ -16,6 +15,7 @@ struct PlayerSession {
   PlanetId LastFrom = "AA";      // default of the "from" and "start" prompts
   PlanetId LastTo = "AA";        // default of the "to" and "end" prompts
   int16_t LastQuantity = 1;      // default of the launch quantity
+  int16_t HomePlanet = 0;        // the planet a newcomer's join gave him
 };
 
 extern PlayerSession Player;
@@ -26,6 +26,6 @@ EmpireRecord& PlayerEmpire();
 // An empty line, then "Returning to <BBS> system".
 void SayReturning();
 
-// The session's data bases written as one change to the game, with whatever
-// else the change holds written first (a launch's order).
-void SaveDataBases(const std::function<void()>& also = {});
+// What the session keeps of its own (the player's settings and day last on,
+// game_directory.h) written onto the empire records as they are now.
+void SaveOwnRecord();

@@ -9,7 +9,7 @@
 #include "door/terminal_output.h"
 #include "door/text_format.h"
 #include "model/data_base.h"
-#include "model/game_change.h"
+#include "model_door/game_directory.h"
 #include "model/planet_id.h"
 #include "model_door/planet_prompts.h"
 #include "model/results_file.h"
@@ -17,6 +17,11 @@
 namespace {
 
 std::string Ships(int count) { return CountText(count, "ship"); }
+
+// A long planet or empire name would run a result line past the screen.
+void PrintResultLine(const std::string& text) {
+  for (const std::string& line : WrapAtWords(text)) PrintLine(line);
+}
 
 // The planet a result names; none for an id that names no planet of the game.
 PlanetRecord* ResultPlanet(const ResultRecord& result) {
@@ -43,34 +48,44 @@ void ShowResult(const ResultRecord& result, PlanetRecord* planet) {
   const bool attacking = result.Attacker == CurrentEmpire;
   const std::string attacker = EmpireName(std::abs(result.Attacker));
   if (result.Outcome == kReinforced) {
-    PrintLine(" Your " + Ships(result.ArrivingShips) + " reinforced " + where +
+    PrintResultLine(" Your " + Ships(result.ArrivingShips) + " reinforced " + where +
               " Now: " + Ships(result.ShipsAfter));
   } else if (attacking) {
-    PrintLine(" Your " + Ships(result.ArrivingShips) + " arrived at " + where + " It had " +
+    PrintResultLine(" Your " + Ships(result.ArrivingShips) + " arrived at " + where + " It had " +
               Ships(result.DefendingShips) + " of ");
     if (result.Outcome == kAttackerWon) {
-      PrintLine(" " + labels.owner + "...  You Won, and landed " + Ships(result.ShipsAfter) + ".");
+      PrintResultLine(" " + labels.owner + "...  You Won, and landed " + Ships(result.ShipsAfter) + ".");
     } else {
-      PrintLine(" " + labels.owner + "...  You lost, and they still have " +
+      PrintResultLine(" " + labels.owner + "...  You lost, and they still have " +
                 Ships(result.ShipsAfter) + " .");
     }
   } else {
-    PrintLine(" " + Ships(result.ArrivingShips) + " of " + attacker + " arrived at ");
+    PrintResultLine(" " + Ships(result.ArrivingShips) + " of " + attacker + " arrived at ");
     if (result.Outcome == kAttackerWon) {
-      PrintLine(" " + where + " You were defeated, and " + Ships(result.ShipsAfter) + " landed.");
+      PrintResultLine(" " + where + " You were defeated, and " + Ships(result.ShipsAfter) + " landed.");
     } else {
-      PrintLine(" " + where + " You were victorious, and  still have " + Ships(result.ShipsAfter) +
+      PrintResultLine(" " + where + " You were victorious, and  still have " + Ships(result.ShipsAfter) +
                 " .");
     }
   }
 }
 
-// A planet taken from nobody that has never been named gets its name now.
+// A planet taken from nobody that has never been named gets its name now,
+// while it is still the player's: another player may have taken it back the
+// same night, or since the review began.
 void NameConqueredPlanet(const ResultRecord& result, PlanetRecord* planet) {
   if (result.Outcome != kAttackerWon || result.Attacker != CurrentEmpire) return;
-  if (result.Defender != 0 || planet == nullptr || !planet->Unnamed) return;
-  AskName("Planet", planet->Name);
-  planet->Unnamed = false;
+  if (result.Defender != 0 || planet == nullptr) return;
+  RefreshGame();
+  if (planet->Owner != CurrentEmpire || !planet->Unnamed) return;
+  std::string name = planet->Name;
+  AskName("Planet", name);
+  ChangeGame([planet, &name] {
+    if (planet->Owner != CurrentEmpire || !planet->Unnamed) return false;
+    planet->Name = name;
+    planet->Unnamed = false;
+    return SavePlanets();
+  });
 }
 
 // Shows the player's results; false when there were none.
@@ -102,7 +117,8 @@ void ReviewResults() {
     return;
   }
   if (!PromptYesNo("Delete Results?", false, DefaultsShown)) return;
-  BeginGameChange();
-  DeleteSeenResults(CurrentEmpire);
-  CommitGameChange();
+  ChangeGame([] {
+    DeleteSeenResults(CurrentEmpire);
+    return true;
+  });
 }

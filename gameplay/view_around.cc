@@ -1,7 +1,9 @@
 #include "gameplay/view_around.h"
 
 #include <algorithm>
+#include <string>
 
+#include "door/door_session.h"
 #include "door/prompts.h"
 #include "door/terminal_output.h"
 #include "gameplay/player_session.h"
@@ -21,6 +23,13 @@ int16_t ViewWidth() {
   int16_t& stored = PlayerEmpire().ViewWidth;
   // A width outside the range (a hand edit) counts as not chosen.
   if (stored < kNarrowestView || stored > kWidestView) {
+    // Answers typed ahead belong to the view and the commands after it (as
+    // the help's example shows): the question waits for a V typed alone.
+    if (!Session.StackedInput.empty()) {
+      PrintLine(" You haven't chosen your default view size: " + std::to_string(kPreviewWidth) +
+                " this time.");
+      return kPreviewWidth;
+    }
     PrintLine(" You haven't chosen your default view size.");
     stored = PromptNumberBetween("View Width", kPreviewWidth, DefaultsShown, kNarrowestView,
                                  kWidestView);

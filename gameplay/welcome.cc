@@ -15,6 +15,7 @@
 #include "gameplay/view_around.h"
 #include "model/data_base.h"
 #include "model_door/game_day.h"
+#include "model_door/game_directory.h"
 #include "model_door/game_model_setup.h"
 #include "model_door/planet_prompts.h"
 #include "platform/random.h"
@@ -121,28 +122,6 @@ int LowestFreeSlot() {
   return 0;
 }
 
-void Join() {
-  PrintLine("OK, " + Settings.UserName);
-  for (;;) {
-    AskName("Empire", Player.PlayerEmpireName);
-    if (!EmpireNameInUse(Player.PlayerEmpireName)) break;
-    PrintLine("Sorry, that name is in use already... try again");
-  }
-  const int slot = LowestFreeSlot();
-  EmpireRecord& empire = Empires[slot];
-  empire.EmpireNumber = static_cast<int16_t>(slot);
-  empire.Name = Player.PlayerEmpireName;
-  empire.SlotFree = false;
-  empire.Dead = false;
-  empire.Winner = false;
-  empire.PlayerName = Settings.UserName;
-  empire.DailyProduction = kHomeProduction;
-  empire.ShipsAvailable = kHomeShips;
-  empire.PlanetsOwned = 1;
-  empire.DayJoined = GameDay;
-  CurrentEmpire = static_cast<int16_t>(slot);
-}
-
 // The first unowned planet of production 10 in a cyclic walk from a random
 // start, else the last unowned planet of the walk.
 int FindHomePlanet() {
@@ -158,7 +137,107 @@ int FindHomePlanet() {
   return home;
 }
 
+void TakeSlot(int slot) {
+  EmpireRecord& empire = Empires[slot];
+  empire.EmpireNumber = static_cast<int16_t>(slot);
+  empire.Name = Player.PlayerEmpireName;
+  empire.SlotFree = false;
+  empire.Dead = false;
+  empire.Winner = false;
+  empire.PlayerName = Settings.UserName;
+  empire.DailyProduction = kHomeProduction;
+  empire.ShipsAvailable = kHomeShips;
+  empire.PlanetsOwned = 1;
+  empire.DayJoined = GameDay;
+  // On the game from this day: the next game day does not count him away.
+  empire.LastDayOn = GameDay;
+  empire.ExpertMode = Session.ExpertOn;
+  empire.AnsiMode = Session.AnsiOn;
+  empire.Colours = kDefaultColours;
+}
+
+// The home planet until its owner names it: kept unnamed, so that a call
+// that ends at the name's prompt leaves it to be named at the next call.
+void TakeHomePlanet(int planet, int16_t empire_number) {
+  PlanetRecord& home = Planets[planet];
+  home.Owner = empire_number;
+  home.Unowned = false;
+  home.Unnamed = true;
+  home.Plagued = false;
+  home.Ships = kHomeShips;
+  home.Production = kHomeProduction;
+}
+
+enum class JoinOutcome { Joined, NameInUse, NoRoom };
+
+// The join as one change, committed once the player has confirmed his
+// empire's name: slot and home planet are taken on the records as they are
+// now, so two newcomers joining at once get different ones.
+JoinOutcome RecordJoin() {
+  JoinOutcome outcome = JoinOutcome::NoRoom;
+  ChangeGame([&outcome] {
+    if (EmpireNameInUse(Player.PlayerEmpireName)) {
+      outcome = JoinOutcome::NameInUse;
+      return false;
+    }
+    const int slot = LowestFreeSlot();
+    const int home = slot > 0 ? FindHomePlanet() : 0;
+    if (home == 0) return false;
+    TakeSlot(slot);
+    TakeHomePlanet(home, static_cast<int16_t>(slot));
+    CurrentEmpire = static_cast<int16_t>(slot);
+    Player.HomePlanet = static_cast<int16_t>(home);
+    SaveEmpires();
+    SavePlanets();
+    outcome = JoinOutcome::Joined;
+    return true;
+  });
+  return outcome;
+}
+
+void Join() {
+  PrintLine("OK, " + Settings.UserName);
+  for (;;) {
+    AskName("Empire", Player.PlayerEmpireName);
+    const JoinOutcome outcome = RecordJoin();
+    if (outcome == JoinOutcome::Joined) return;
+    if (outcome == JoinOutcome::NoRoom) {
+      // The last free slot or planet went to another newcomer meanwhile.
+      PrintLine("Sorry, there is no room for you... Try next game, OK?");
+      Player.Leaving = true;
+      return;
+    }
+    PrintLine("Sorry, that name is in use already... try again");
+  }
+}
+
 }  // namespace
+
+bool NameHomePlanet(int planet, std::string& name) {
+  AskName("Home Planet", name);
+  return ChangeGame([planet, &name] {
+    PlanetRecord& home = Planets[planet];
+    if (home.Owner != CurrentEmpire || !home.Unnamed) return false;
+    home.Name = name;
+    home.Unnamed = false;
+    return SavePlanets();
+  });
+}
+
+void NameHomePlanetLeftUnnamed() {
+  const EmpireRecord& empire = PlayerEmpire();
+  if (empire.LastDayOn != empire.DayJoined) return;
+  int owned = 0, home = 0;
+  for (int p = 1; p <= PlanetCount(); ++p) {
+    if (Planets[p].Owner != CurrentEmpire || Planets[p].Unowned) continue;
+    ++owned;
+    home = p;
+  }
+  if (owned != 1 || !Planets[home].Unnamed) return;
+  PrintLine(Planets[home].Id + " is your home, and it has no name yet.");
+  std::string name = Planets[home].Name;
+  NameHomePlanet(home, name);
+}
 
 void WelcomeCaller() {
   PrintLine(std::string("Welcome to the Game of ") + kGameTitle + ", version " + kGameVersion);
@@ -187,6 +266,7 @@ void WelcomeCaller() {
   if (!Player.NewPlayer || Player.Leaving) return;
 
   Join();
+  if (Player.Leaving) return;
   PrintLine(" ");
   PrintLine(" Today is Game day: " + std::to_string(GameDay));
   PrintLine(" I hope you enjoy the game, and that you do well!");
@@ -206,23 +286,14 @@ void PreviewMenu(bool may_join) {
 }
 
 void PlaceHomePlanet(int16_t empire_number) {
-  EmpireRecord& empire = Empires[empire_number];
-  empire.ExpertMode = Session.ExpertOn;
-  empire.AnsiMode = Session.AnsiOn;
-  empire.Colours = kDefaultColours;
-  PlanetRecord& home = Planets[FindHomePlanet()];
-  home.Owner = empire_number;
-  home.Unowned = false;
-  home.Unnamed = false;
-  home.Plagued = false;
-  home.Ships = kHomeShips;
-  home.Production = kHomeProduction;
-  PrintLine(home.Id + " is your new home... You get to call it whatever you like.");
+  const PlanetId id = Planets[Player.HomePlanet].Id;
+  PrintLine(id + " is your new home... You get to call it whatever you like.");
   PrintLine("");
-  AskName("Home Planet", home.Name);
+  std::string name = Planets[Player.HomePlanet].Name;
+  NameHomePlanet(Player.HomePlanet, name);
   PrintLine("");
-  PrintLine("OK, " + empire.Name);
-  PrintLine("Your home base is: " + home.Id + " - " + home.Name + ".");
+  PrintLine("OK, " + Empires[empire_number].Name);
+  PrintLine("Your home base is: " + id + " - " + name + ".");
   PrintLine("");
   PrintLine("It has 100 ships on it, and produces 10 ships a day.  There are " +
             std::to_string(Parameters.NumPlan) + " planets");

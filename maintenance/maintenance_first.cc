@@ -10,7 +10,7 @@ void RunMaintenanceFirst(const std::string& web_folder) {
   if (FindWinner() == 0 && MaintenanceDue()) {
     const bool caller_may_leave = Session.CallerMayLeave;
     Session.CallerMayLeave = true;
-    RunDailyMaintenance();
+    RunDailyMaintenance({.Quiet = true});
     Session.CallerMayLeave = caller_may_leave;
   }
   if (!web_folder.empty()) WriteWebPage(web_folder);

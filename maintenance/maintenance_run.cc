@@ -1,14 +1,19 @@
 #include "maintenance/maintenance_run.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "door/door_settings.h"
 #include "door/terminal_output.h"
 #include "door/text_format.h"
+#include "gameinit/galaxy_creation.h"
 #include "messages/message_file.h"
 #include "model/data_base.h"
-#include "model/game_change.h"
+#include "model/events_file.h"
 #include "model_door/game_day.h"
+#include "model_door/game_directory.h"
 #include "model/game_parameters.h"
 #include "model/orders_file.h"
 #include "model/results_file.h"
@@ -17,6 +22,7 @@
 #include "platform/clock_text.h"
 #include "platform/text_file.h"
 #include "rules/arrival.h"
+#include "rules/day_events.h"
 #include "rules/planet_update.h"
 #include "rules/victory.h"
 #include "web/history_file.h"
@@ -53,13 +59,15 @@ void ResolveOrders() {
   CloseResults();
 }
 
-void WriteStandingsBulletin() {
+void UseRankOverride() {
   if (!IsBlankText(Parameters.RankOverride)) {
     Settings.RankBulletinName = Parameters.RankOverride.substr(0, 66);
   }
-  // The bulletin is put in place whole before its progress line, so that a
-  // bulletin that cannot be created is reported right after the saves.
-  TextWriter bulletin = CreateTextWriter(Settings.RankBulletinName);
+}
+
+// The standings by production, headed by the winner's lines once there is one.
+void WriteBulletin(const std::string& name) {
+  TextWriter bulletin = CreateTextWriter(name);
   if (int16_t winner = FindWinner(); winner > 0) {
     PrintLineOrFile("  This game was won by: " + Empires[winner].Name, true, bulletin);
     PrintLineOrFile("  Final Standings: ", true, bulletin);
@@ -68,14 +76,43 @@ void WriteStandingsBulletin() {
   ShowStandings('P', true, bulletin);
   PrintLineOrFile(" ", true, bulletin);
   CloseTextWriter(bulletin);
+}
+
+void WriteStandingsBulletin() {
+  UseRankOverride();
+  // The bulletin is put in place whole before its progress line, so that a
+  // bulletin that cannot be created is reported right after the saves.
+  WriteBulletin(Settings.RankBulletinName);
   Progress(" Writing standings to file...");
+}
+
+// The slot of an empire long dead is free again, as the sysop's editor
+// frees one; a newcomer there inherits none of its mail or results.
+void FreeSlot(int e) {
+  EmpireRecord& empire = Empires[e];
+  empire.SlotFree = true;
+  empire.PlayerName = std::string(40, ' ');
+  empire.Name = std::string(40, ' ');
+  empire.DailyProduction = 0;
+  empire.ShipsAvailable = 0;
+  MarkMessagesToDeleted(static_cast<int16_t>(e));
+  DeleteSeenResults(static_cast<int16_t>(e));
+}
+
+void FreeLongDeadSlots(std::vector<EmpireEvent>& events, int days) {
+  for (int e = 1; e <= EmpireCount(); ++e) {
+    const int16_t died = DeathDay(events, e);
+    if (died == 0 || GameDay - died < days) continue;
+    FreeSlot(e);
+    std::erase_if(events, [e](const EmpireEvent& event) { return event.Empire == e; });
+  }
 }
 
 // The whole day is one game change: stopped at any point before its end (a
 // kill, a file error, a power cut), the game is as before the run and the
 // next run processes the day; the day's files appear together at the commit.
-void AdvanceOneDay() {
-  BeginGameChange();
+void AdvanceOneDay(const MaintenanceOptions& options) {
+  auto watch = std::make_unique<DayWatch>();
   PrintLine("");
   PrintLine(" You are the first player on today, " + DateText());
   PrintLine(" Daily Maintenance Program now being run....");
@@ -85,11 +122,17 @@ void AdvanceOneDay() {
   PrintDay(GameDay);
   PrintLine("");
   Progress(" Data Bases Loaded...");
+  WatchDayStart(*watch);
   ResolveOrders();
   Progress(" Creating Ships...");
+  WatchPlanetUpdate(*watch);
   DailyPlanetUpdate();
   CountPlanets();
   RecordDeathsAndWinners();
+  std::vector<EmpireEvent> events = LoadEvents();
+  NoteDayEvents(*watch, events);
+  if (options.FreeDeadAfter >= 0) FreeLongDeadSlots(events, options.FreeDeadAfter);
+  SaveEvents(events);
   Progress(" Creating sorted lists...");
   BuildEmpireOrder();
   Progress(" Saving Data Bases...");
@@ -99,21 +142,75 @@ void AdvanceOneDay() {
   WriteStandingsBulletin();
   Progress(" Purging deleted messages...");
   PurgeDeletedMessages();
-  CommitGameChange();
-  Progress(" Thank you for your patience... Good Luck, and Enjoy!");
+}
+
+void ReportNewGameDue(int days) {
+  PrintLine(days == 1 ? " A new game begins with the first call tomorrow."
+                      : " A new game begins with the first call in " + std::to_string(days) + " days.");
+}
+
+// The won game's final standings kept in a dated bulletin, then a new game
+// as gameinit makes one, all in the run's one change: killed at any moment,
+// the directory holds the old game or the new one.
+void StartNewGame(int16_t winner) {
+  UseRankOverride();
+  TextReader day_file = OpenTextReader(kGameDayFileName);
+  ReadTextLine(day_file);
+  const std::string final_name = FinalBulletinName(Settings.RankBulletinName, ReadTextLine(day_file));
+  const std::string winner_name = TrimTrailing(Empires[winner].Name);
+  WriteBulletin(final_name);
+  CreateGameDayFile();
+  ReadGameDay();
+  CreateGalaxy();
+  PrintLine("");
+  PrintLine(" The last game was won by: " + winner_name);
+  PrintLine(" Its final standings are kept in " + final_name);
+  PrintLine(" A new game begins today: its first day is run with the first call tomorrow.");
+  PrintLine(" Call the game to join it as a new player!");
+  PrintLine("");
+}
+
+// Decided on the game as it is now, under the lock: of two programs that
+// find the day due at once, the second finds it done.
+MaintenanceOutcome RunBranch(const MaintenanceOptions& options) {
+  if (int16_t winner = FindWinner(); winner > 0) {
+    const int days_since = DaysSinceGameDayDate();
+    if (options.NewGameAfter >= 0 && days_since >= options.NewGameAfter) {
+      StartNewGame(winner);
+      return MaintenanceOutcome::NewGame;
+    }
+    if (options.Quiet) return MaintenanceOutcome::GameOver;
+    ReportGameOver(winner);
+    if (options.NewGameAfter >= 0) ReportNewGameDue(options.NewGameAfter - std::max(days_since, 0));
+    return MaintenanceOutcome::GameOver;
+  }
+  if (!MaintenanceDue()) {
+    if (!options.Quiet) ReportNotDue();
+    return MaintenanceOutcome::NotDue;
+  }
+  AdvanceOneDay(options);
+  return MaintenanceOutcome::DayProcessed;
 }
 
 }  // namespace
 
-MaintenanceOutcome RunDailyMaintenance() {
-  if (int16_t winner = FindWinner(); winner > 0) {
-    ReportGameOver(winner);
-    return MaintenanceOutcome::GameOver;
+std::string FinalBulletinName(const std::string& bulletin, const std::string& date) {
+  const std::string stamp =
+      date.size() == 10 ? "-" + date.substr(6, 4) + date.substr(0, 2) + date.substr(3, 2) : "-final";
+  const size_t slash = bulletin.rfind('/');
+  const size_t dot = bulletin.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return bulletin + stamp;
+  return bulletin.substr(0, dot) + stamp + bulletin.substr(dot);
+}
+
+MaintenanceOutcome RunDailyMaintenance(const MaintenanceOptions& options) {
+  MaintenanceOutcome outcome = MaintenanceOutcome::NotDue;
+  ChangeGame([&outcome, &options] {
+    outcome = RunBranch(options);
+    return outcome == MaintenanceOutcome::DayProcessed || outcome == MaintenanceOutcome::NewGame;
+  });
+  if (outcome == MaintenanceOutcome::DayProcessed) {
+    Progress(" Thank you for your patience... Good Luck, and Enjoy!");
   }
-  if (!MaintenanceDue()) {
-    ReportNotDue();
-    return MaintenanceOutcome::NotDue;
-  }
-  AdvanceOneDay();
-  return MaintenanceOutcome::DayProcessed;
+  return outcome;
 }

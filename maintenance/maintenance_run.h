@@ -3,7 +3,29 @@
 // the game has a winner, change nothing.
 #pragma once
 
-enum class MaintenanceOutcome { DayProcessed, NotDue, GameOver };
+#include <string>
 
-// Runs the branch the game's state calls for; the data bases are loaded.
-MaintenanceOutcome RunDailyMaintenance();
+enum class MaintenanceOutcome { DayProcessed, NotDue, GameOver, NewGame };
+
+// What the sysop asked of the runs (dailyexec's options); -1: not asked.
+struct MaintenanceOptions {
+  // At each game day, the slots of empires dead for at least this many game
+  // days are freed for newcomers (names blanked, totals 0, their mail and
+  // results gone).
+  int FreeDeadAfter = -1;
+  // Once the game is won, the first run at least this many calendar days
+  // after the winning day starts a new game as gameinit does, keeping the
+  // final standings in a bulletin dated with the winning day.
+  int NewGameAfter = -1;
+  // The one-command door's run: the branches that change nothing say
+  // nothing.
+  bool Quiet = false;
+};
+
+// Runs the branch the game's state calls for, as one change to the game, on
+// the records as they are then; the game is open.
+MaintenanceOutcome RunDailyMaintenance(const MaintenanceOptions& options = {});
+
+// The dated bulletin of a game won on `date` ("mm/dd/yyyy"): beside the
+// bulletin, its name with "-yyyymmdd" before the extension.
+std::string FinalBulletinName(const std::string& bulletin, const std::string& date);

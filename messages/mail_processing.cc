@@ -1,8 +1,10 @@
 #include "messages/mail_processing.h"
 
 #include <string>
+#include <string_view>
 
 #include "door/door_session.h"
+#include "door/help_texts.h"
 #include "door/hooks.h"
 #include "door/line_input.h"
 #include "door/menu.h"
@@ -11,7 +13,12 @@
 #include "door/text_format.h"
 #include "messages/hook_commands.h"
 #include "messages/message_file.h"
-#include "model/game_change.h"
+#include "model_door/game_directory.h"
+
+// MailHelp.Txt of the source tree, built in.
+extern const std::string_view kMailHelpText;
+
+void ShowMailHelp() { ShowHelpText("MailHelp.Txt", kMailHelpText); }
 
 namespace {
 
@@ -27,12 +34,7 @@ const MailCommand kMailMenu[] = {
     {.Letter = 'S', .Run = ActionCommand<MailVisit, ScanMessages>, .Line = "S - <S>can messages addressed to you"},
     {.Letter = 'L', .Run = ActionCommand<MailVisit, ListMessages>,
      .Line = "L - <L>ist all incoming/outgoing messages"},
-    {.Letter = 'H',
-     .Run = [](MailVisit&) {
-       PrintLine("\r\nSorry... no help text here yet...\r\n");
-       return MenuNext::Stay;
-     },
-     .Line = "H - Read <H>elp text"},
+    {.Letter = 'H', .Run = ActionCommand<MailVisit, ShowMailHelp>, .Line = "H - Read <H>elp text"},
     {.Letter = 'U', .Run = UtilityMenuCommand<MailVisit>, .Line = "U - <U>tility menu"},
     {.Letter = 'X', .Run = ToggleExpertCommand<MailVisit>, .Line = "X - Toggle e<X>pert mode"},
     {.Letter = 'G', .Run = ToggleAnsiCommand<MailVisit>, .Line = "G - Toggle ANSI <G>raphics"},
@@ -105,9 +107,11 @@ void MassDelete() {
     return;
   }
   PrintLine("\r\nDeleting all messages addressed to " + Hooks.CurrentEmpireName() + "...\r\n");
-  BeginGameChange();
-  const int count = MarkMessagesToDeleted(Hooks.CurrentPlayer());
-  CommitGameChange();
+  int count = 0;
+  ChangeGame([&count] {
+    count = MarkMessagesToDeleted(Hooks.CurrentPlayer());
+    return true;
+  });
   if (count > 0) {
     PrintLine(NumberText(count) + " message(s) addressed to you were deleted.");
   } else {

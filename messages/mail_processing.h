@@ -5,6 +5,9 @@
 
 // The menu of the editor's P: review, scan, list and mass delete.
 void MailProcessing();
+// What each command of the mail and scan menus does: MailHelp.Txt of the
+// game directory, else the built-in text.
+void ShowMailHelp();
 // Every undeleted message to the player, each kept or let go; the message
 // file is rebuilt without the ones let go once all were answered, so a call
 // that ends meanwhile leaves it as it was.

@@ -17,7 +17,7 @@
 #include "messages/message_lines.h"
 #include "messages/message_listing.h"
 #include "model/file_names.h"
-#include "model/game_change.h"
+#include "model_door/game_directory.h"
 
 namespace {
 
@@ -95,9 +95,10 @@ MenuNext SendMessage(EditorVisit& visit) {
     PrintError("Have it your way, not Sent!");
     return MenuNext::Stay;
   }
-  BeginGameChange();
-  AppendMessage(FileNames.MessageFileName);
-  CommitGameChange();
+  ChangeGame([] {
+    AppendMessage(FileNames.MessageFileName);
+    return true;
+  });
   PrintDay(Hooks.CurrentDay());
   PrintLine(ColourText(kHighlightColour) + NumberTextWidth(MessageLines.Count, 3) +
             " lines sent to: " + Hooks.EmpireName(visit.Template.Receiver));

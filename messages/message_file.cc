@@ -1,11 +1,14 @@
 #include "messages/message_file.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "messages/message_lines.h"
 #include "model/coding.h"
 #include "model/file_names.h"
 #include "model/file_rotation.h"
+#include "model/game_change.h"
 #include "model/record_file.h"
 #include "model/record_layouts.h"
 
@@ -46,6 +49,7 @@ Bytes EncodeListedMessage(bool sending) {
 
 void AppendMessage(const std::string& target) {
   if (!MessageLines.First) return;
+  RequireGameChange("a message written");
   const bool sending = target == FileNames.MessageFileName;
   Bytes message = EncodeListedMessage(sending);
   if (!sending) {
@@ -72,7 +76,10 @@ bool HasUndeletedMessage(int16_t id) {
   return false;
 }
 
-void BeginMessageRebuild() { WriteWholeFile(FileNames.NewMessageFileName, Bytes{}); }
+void BeginMessageRebuild() {
+  RequireGameChange("a message rebuild");
+  WriteWholeFile(FileNames.NewMessageFileName, Bytes{});
+}
 
 void FinishMessageRebuild() {
   RotateFiles(FileNames.MessageFileName, FileNames.NewMessageFileName,
@@ -80,6 +87,7 @@ void FinishMessageRebuild() {
 }
 
 void RebuildMessageFile(const Bytes& records) {
+  RequireGameChange("a message rebuild");
   WriteWholeFile(FileNames.NewMessageFileName, records);
   FinishMessageRebuild();
 }
@@ -158,6 +166,7 @@ void MarkMessageLinesDeleted(MessageFile& file, size_t first, size_t count) {
   for (size_t k = first; k < end; ++k) {
     EncodeBool(RecordAt(file.data, k) + message_layout::kDeleted, true);
   }
+  RequireGameChange("a message deleted");
   WriteWholeFile(file.name, file.data);
 }
 
@@ -175,6 +184,78 @@ int MarkMessagesToDeleted(int16_t id) {
     changed = true;
     if (record[message_layout::kLastLine] != 0) ++messages;
   }
-  if (changed) WriteWholeFile(file.name, file.data);
+  if (!changed) return messages;
+  RequireGameChange("messages deleted");
+  WriteWholeFile(file.name, file.data);
   return messages;
+}
+
+bool FindMessageRecords(const MessageFile& file, const Bytes& records, size_t hint, size_t* first) {
+  const size_t count = records.size() / kLineSize;
+  const size_t total = MessageRecordCount(file);
+  if (count == 0 || count > total) return false;
+  auto matches_at = [&](size_t k) {
+    return std::equal(records.begin(), records.end(), RecordAt(file.data, k));
+  };
+  if (hint + count <= total && matches_at(hint)) {
+    *first = hint;
+    return true;
+  }
+  for (size_t k = 0; k + count <= total; ++k) {
+    if (matches_at(k)) {
+      *first = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// A message told apart from others by what its reader sees of it: sender,
+// day and text (a review's rebuild sets the line flags anew).
+using MessageKey = std::string;
+
+struct MessageWatch {
+  bool counted = false;
+  FileStamp stamp;
+  std::multiset<MessageKey> messages;
+};
+
+MessageWatch watch;
+
+std::multiset<MessageKey> MessagesFromOthers(int16_t id) {
+  std::multiset<MessageKey> messages;
+  MessageFile file = OpenMessageFile();
+  MessageKey key;
+  while (!AtEnd(file)) {
+    const MessageRecord line = ReadMessageRecord(file);
+    key += std::to_string(line.Sender) + "/" + std::to_string(line.Day) + "/" + line.Text + "\n";
+    if (!line.LastLine && !AtEnd(file)) continue;
+    if (line.Receiver == id && line.Sender != id && !line.Deleted) messages.insert(key);
+    key.clear();
+  }
+  return messages;
+}
+
+}  // namespace
+
+bool NewMessageFromOthers(int16_t id) {
+  const FileStamp stamp = StampOf(FileNames.MessageFileName);
+  if (watch.counted && stamp == watch.stamp) return false;
+  std::multiset<MessageKey> messages = MessagesFromOthers(id);
+  bool more = false;
+  if (watch.counted) {
+    std::multiset<MessageKey> earlier = watch.messages;
+    for (const MessageKey& key : messages) {
+      auto seen = earlier.find(key);
+      if (seen == earlier.end()) {
+        more = true;
+        break;
+      }
+      earlier.erase(seen);
+    }
+  }
+  watch = {true, stamp, std::move(messages)};
+  return more;
 }

@@ -76,3 +76,13 @@ void MarkMessageLinesDeleted(MessageFile& file, size_t first, size_t count);
 // writes the file once; the result is the number of those records that end a
 // message (LastLine).
 int MarkMessagesToDeleted(int16_t id);
+
+// Where a message read earlier (its records, byte for byte) is in the file
+// now: another node's send, review or purge may have moved it. The place it
+// had (hint) is looked at first. False when it is no longer in the file.
+bool FindMessageRecords(const MessageFile& file, const Bytes& records, size_t hint, size_t* first);
+
+// Whether a message to id from another player, not deleted, is in the file
+// that was not at the last call (the first call only takes note of them).
+// Cheap while the message file is unchanged.
+bool NewMessageFromOthers(int16_t id);

@@ -14,7 +14,7 @@
 #include "messages/message_lines.h"
 #include "messages/message_listing.h"
 #include "messages/message_reading.h"
-#include "model/game_change.h"
+#include "model_door/game_directory.h"
 
 namespace {
 
@@ -42,9 +42,17 @@ void ShowMessageStart(ScanVisit& visit) {
 
 MenuNext DeleteMessage(ScanVisit& visit) {
   if (!PromptYesNo("Delete this message?", false, DefaultsShown)) return MenuNext::Stay;
-  BeginGameChange();
-  MarkMessageLinesDeleted(visit.File, visit.FirstRecord, visit.RecordCount);
-  CommitGameChange();
+  // Marked in the file as it is now, where the message may have moved.
+  const size_t line_size = visit.File.data.size() / MessageRecordCount(visit.File);
+  const Bytes records(visit.File.data.begin() + visit.FirstRecord * line_size,
+                      visit.File.data.begin() + (visit.FirstRecord + visit.RecordCount) * line_size);
+  ChangeGame([&] {
+    MessageFile now = OpenMessageFile();
+    size_t first = 0;
+    if (!FindMessageRecords(now, records, visit.FirstRecord, &first)) return false;
+    MarkMessageLinesDeleted(now, first, visit.RecordCount);
+    return true;
+  });
   return MenuNext::Leave;
 }
 
@@ -71,12 +79,7 @@ const ScanCommand kScanMenu[] = {
      },
      .Line = "Q - <Q>uit scanning messages"},
     {.Letter = 'V', .Run = ViewMessage, .Line = "V - <V>iew the current message"},
-    {.Letter = 'H',
-     .Run = [](ScanVisit&) {
-       PrintLine("\r\nSorry... no help text here either...\r\n");
-       return MenuNext::Stay;
-     },
-     .Line = "H - Read <H>elp text"},
+    {.Letter = 'H', .Run = ActionCommand<ScanVisit, ShowMailHelp>, .Line = "H - Read <H>elp text"},
     {.Letter = 'U', .Run = UtilityMenuCommand<ScanVisit>, .Line = "U - <U>tility menu"},
     {.Letter = 'X', .Run = ToggleExpertCommand<ScanVisit>, .Line = "X - Toggle e<X>pert mode"},
     {.Letter = 'G', .Run = ToggleAnsiCommand<ScanVisit>, .Line = "G - Toggle ANSI <G>raphics"},

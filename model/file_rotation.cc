@@ -10,14 +10,12 @@ void RotateFiles(const std::string& current, const std::string& fresh, const std
   // Checked before the first rename, so a failure leaves the current file.
   if (!FileExists(fresh)) FatalFileError(fresh, "rename", ENOENT);
   if (!FileExists(current)) FatalFileError(current, "rename", ENOENT);
-  // The three renames are one change: never seen half done.
-  const bool own_change = !GameChangeOpen();
-  if (own_change) BeginGameChange();
+  // The three renames are part of a change: never seen half done.
+  RequireGameChange("a rotation");
   if (FileExists(old)) RemoveFileIfPresent(old);
   RenameFile(current, old);
   RenameFile(fresh, current);
   RenameFile(old, fresh);
-  if (own_change) CommitGameChange();
 }
 
 // The states an interrupted rotation can leave, with A the contents before
@@ -29,7 +27,8 @@ void RotateFiles(const std::string& current, const std::string& fresh, const std
 // so an interrupted recovery is completed by the next.
 void RecoverRotation(const std::string& current, const std::string& fresh,
                      const std::string& old) {
-  if (!FileExists(old)) return;
+  // Mended by the next change; a read between changes takes what it finds.
+  if (!InsideGameChange() || !FileExists(old)) return;
   const bool have_current = FileExists(current);
   const bool have_fresh = FileExists(fresh);
   if (have_current && have_fresh) return;

@@ -5,6 +5,7 @@
 #include "model/data_base.h"
 #include "model/file_names.h"
 #include "model/file_rotation.h"
+#include "model/game_change.h"
 #include "model/record_file.h"
 
 namespace {
@@ -16,7 +17,16 @@ void RecoverOrders() {
 }  // namespace
 
 void AppendOrder(const OrderRecord& order) {
+  RequireGameChange("an order appended");
   RecoverOrders();
+  Bytes record;
+  AppendEncoded(record, order);
+  // The order goes after the last record, as one small write.
+  if (FileExists(FileNames.OrderFileName) &&
+      FileSize(FileNames.OrderFileName) % kRecordSize<OrderRecord> == 0) {
+    AppendToFile(FileNames.OrderFileName, record);
+    return;
+  }
   Bytes bytes = ReadWholeFile(FileNames.OrderFileName);
   TrimToWholeRecords<OrderRecord>(bytes);
   AppendEncoded(bytes, order);
@@ -73,6 +83,7 @@ OrdersPass OpenOrdersPass() {
 }
 
 void ForEachOrder(OrdersPass pass, const std::function<void(const OrderRecord&)>& arrive) {
+  RequireGameChange("the orders pass");
   constexpr size_t kOrdersAtATime = 1024;
   constexpr size_t kSize = kRecordSize<OrderRecord>;
   Bytes read(kOrdersAtATime * kSize);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/game_change.h"
 #include "model/record_layouts.h"
 #include "platform/files.h"
 
@@ -38,9 +39,10 @@ void TrimToWholeRecords(Bytes& bytes) {
 }
 
 // Writes records 1 to count of an array indexed from 1 (the in-memory data
-// base and sorted lists) as the whole file.
+// base and sorted lists) as the whole file, inside a change to the game.
 template <typename Record, size_t N>
 void WriteRecordArray(const std::string& name, const std::array<Record, N>& array, int count) {
+  RequireGameChange("a data base written");
   Bytes bytes;
   bytes.reserve(static_cast<size_t>(count) * kRecordSize<Record>);
   for (int k = 1; k <= count; ++k) AppendEncoded(bytes, array[k]);

@@ -199,3 +199,21 @@ void DecodeRecord(const uint8_t* at, MessageRecord* r) {
   DecodeStringInto(r->Text, at + kText, kTextMax);
   std::memcpy(r->Reserved91.data(), at + kReserved91, r->Reserved91.size());
 }
+
+void EncodeRecord(uint8_t* at, const EmpireEvent& r) {
+  using namespace event_layout;
+  EncodeI16(at + kEmpire, r.Empire);
+  EncodeI16(at + kDay, r.Day);
+  at[kKind] = r.Kind;
+  EncodeString(at + kPlanet, r.Planet, planet_layout::kIdMax);
+  EncodeI16(at + kCount, r.Count);
+}
+
+void DecodeRecord(const uint8_t* at, EmpireEvent* r) {
+  using namespace event_layout;
+  r->Empire = DecodeI16(at + kEmpire);
+  r->Day = DecodeI16(at + kDay);
+  r->Kind = at[kKind];
+  r->Planet = DecodeString(at + kPlanet, planet_layout::kIdMax);
+  r->Count = DecodeI16(at + kCount);
+}

@@ -111,6 +111,17 @@ inline constexpr size_t kSize = 19;
 static_assert(kSize == kReserved17 + 2);
 }  // namespace result_layout
 
+// EmpireEvent: the events file.
+namespace event_layout {
+inline constexpr size_t kEmpire = 0;
+inline constexpr size_t kDay = 2;
+inline constexpr size_t kKind = 4;
+inline constexpr size_t kPlanet = 5;  // string[2]
+inline constexpr size_t kCount = 8;
+inline constexpr size_t kSize = 10;
+static_assert(kCount == kPlanet + 3 && kSize == kCount + 2);
+}  // namespace event_layout
+
 // MessageRecord: one line of one message, in the message files.
 namespace message_layout {
 inline constexpr size_t kSender = 0;
@@ -136,6 +147,7 @@ void EncodeRecord(uint8_t* at, const EmpireSortEntry& record);
 void EncodeRecord(uint8_t* at, const OrderRecord& record);
 void EncodeRecord(uint8_t* at, const ResultRecord& record);
 void EncodeRecord(uint8_t* at, const MessageRecord& record);
+void EncodeRecord(uint8_t* at, const EmpireEvent& record);
 
 void DecodeRecord(const uint8_t* at, EmpireRecord* record);
 void DecodeRecord(const uint8_t* at, PlanetRecord* record);
@@ -144,6 +156,7 @@ void DecodeRecord(const uint8_t* at, EmpireSortEntry* record);
 void DecodeRecord(const uint8_t* at, OrderRecord* record);
 void DecodeRecord(const uint8_t* at, ResultRecord* record);
 void DecodeRecord(const uint8_t* at, MessageRecord* record);
+void DecodeRecord(const uint8_t* at, EmpireEvent* record);
 
 // The size in the file of each record type, for code written once for all.
 template <typename Record>
@@ -162,3 +175,5 @@ template <>
 inline constexpr size_t kRecordSize<ResultRecord> = result_layout::kSize;
 template <>
 inline constexpr size_t kRecordSize<MessageRecord> = message_layout::kSize;
+template <>
+inline constexpr size_t kRecordSize<EmpireEvent> = event_layout::kSize;

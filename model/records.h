@@ -91,6 +91,28 @@ struct ResultRecord {
   int16_t Day = 0;
 };
 
+// What a game day did to an empire that its results do not tell, kept in a
+// file of this system's own (the events file) until the player has called
+// since. Events of one kind on one planet are one record: the latest day,
+// and for the plague's toll the sum of the ships.
+enum : uint8_t {
+  kPlagueBroke = 1,     // the plague broke out on Planet
+  kPlagueLeft = 2,      // the plague left Planet
+  kPlagueTook = 3,      // the plague took Count ships on Planet
+  kAbsencePlague = 4,   // absence gave every planet the plague; Count planets
+  kAbsenceLost = 5,     // Planet lost for absence, after Count days away
+  kLastPlanetLost = 6,  // the empire's last planet was lost
+  kEmpireDied = 7,      // the empire died (kept while it is dead)
+};
+
+struct EmpireEvent {
+  int16_t Empire = 0;
+  int16_t Day = 0;
+  uint8_t Kind = 0;
+  PlanetId Planet;  // empty for the empire's own events
+  int16_t Count = 0;
+};
+
 // One line of one message in the message file.
 struct MessageRecord {
   int16_t Sender = 0;

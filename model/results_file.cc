@@ -4,6 +4,7 @@
 
 #include "model/file_names.h"
 #include "model/file_rotation.h"
+#include "model/game_change.h"
 #include "model/record_file.h"
 #include "platform/program_exit.h"
 
@@ -35,6 +36,7 @@ void AppendResult(const ResultRecord& result) { AppendEncoded(batch.records, res
 
 void CloseResults() {
   if (!batch.open && batch.records.empty()) return;
+  RequireGameChange("results appended");
   RecoverResults();
   Bytes bytes = ReadWholeFile(FileNames.ResultFileName);
   TrimToWholeRecords<ResultRecord>(bytes);
@@ -53,6 +55,7 @@ bool ResultVisibleTo(const ResultRecord& result, int16_t empire) {
 }
 
 void DeleteSeenResults(int16_t empire) {
+  RequireGameChange("a results deletion");
   std::vector<ResultRecord> results = LoadAllResults();
   Bytes kept;
   for (ResultRecord& result : results) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "door/text_format.h"
+#include "model/game_change.h"
 #include "model/game_parameters.h"
 #include "platform/clock_text.h"
 #include "platform/console.h"
@@ -26,6 +27,7 @@ int16_t DayNumber(const std::string& line) {
 }
 
 void WriteGameDayFile(int16_t day) {
+  RequireGameChange("the game-day file written");
   TextWriter file = CreateTextWriter(kGameDayFileName);
   WriteTextLine(file, std::to_string(day));
   WriteTextLine(file, DateText());
@@ -47,6 +49,12 @@ std::string ReadGameDayDate() {
 }
 
 bool MaintenanceDue() { return ReadGameDayDate() != DateText(); }
+
+int DaysSinceGameDayDate() {
+  CalendarDate date{};
+  if (!ParseDateText(ReadGameDayDate(), &date)) return -1;
+  return static_cast<int>(DayNumberOf(Today()) - DayNumberOf(date));
+}
 
 int16_t AdvanceGameDay() {
   int16_t day = ReadGameDay();

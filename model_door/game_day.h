@@ -16,6 +16,11 @@ std::string ReadGameDayDate();
 // True when the date on line 2 is not today's, earlier or later.
 bool MaintenanceDue();
 
+// Calendar days from the date on line 2 to today; -1 when line 2 holds no
+// date. Once the game is won no run changes the file, so this counts the
+// days since the winning run.
+int DaysSinceGameDayDate();
+
 // Day number plus one, dated today; sets and returns GameDay.
 int16_t AdvanceGameDay();
 

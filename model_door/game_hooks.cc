@@ -6,7 +6,7 @@
 #include "door/terminal_output.h"
 #include "door/utility_menu.h"
 #include "model/data_base.h"
-#include "model/game_change.h"
+#include "model_door/game_directory.h"
 #include "model_door/standings.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
@@ -63,13 +63,13 @@ void ChangeMapWidth() {
 
 void GameAbnormalExit() {
   if (!Settings.LocalMode && Comm.ClosePort) Comm.ClosePort();
-  // The arrays go with the files of a change still open (a launch being
-  // recorded), so they are put in place in that change, together.
-  if (!GameChangeOpen()) BeginGameChange();
-  const bool planets_saved = SavePlanets();
-  const bool empires_saved = SaveEmpires();
-  CommitGameChange();
-  if (planets_saved || empires_saved) ConsoleWriteLine("Data saved after Abnormal Exit! ");
+  // A change the end came into is dropped whole; what the session keeps of
+  // its own (the player's settings) is then saved onto the records as they
+  // are now. A program that loaded nothing saves nothing.
+  PrepareAbnormalExit();
+  bool saved = false;
+  if (DataBase.EmpiresLoaded) ChangeGame([&saved] { return saved = SaveEmpires(); });
+  if (saved) ConsoleWriteLine("Data saved after Abnormal Exit! ");
   ExitProgram(0);
 }
 

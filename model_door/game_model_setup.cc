@@ -2,6 +2,7 @@
 
 #include "door/door_session.h"
 #include "model/file_names.h"
+#include "model_door/game_help.h"
 #include "model_door/game_hooks.h"
 #include "platform/clock_text.h"
 #include "platform/console.h"
@@ -25,6 +26,7 @@ void SetUpGameModel() {
   RegisterGameHooks();
   SetMessageFileNames();
   RegisterGameUtilityEntries();
+  RegisterGameHelp();
   PrepareLocalScreen();
   SeedRandom();
 }

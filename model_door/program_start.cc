@@ -44,15 +44,10 @@ void StartCall(const StartSteps& steps) {
                    {Settings.CommPort, Settings.BaudText, Settings.FlowControl, Settings.IdleMinutes * 60});
   }
   // A caller who leaves before the loads ends the program through the
-  // abnormal exit, which writes no data base that was not loaded.
-  HoldGameDirectory(!Settings.LocalMode);
-  ReadGameDay();  // again: holding the game may have completed a change to it
-  LoadEmpires();
-  LoadPlanets();
-  if (steps.LoadSortedLists) {
-    LoadPlanetOrder();
-    LoadEmpireOrder();
-  }
+  // abnormal exit, which writes no data base that was not loaded. The game
+  // day is read again with the records: opening the game may complete a
+  // change to it.
+  OpenGame({.SortedLists = steps.LoadSortedLists}, !Settings.LocalMode);
 }
 
 }  // namespace

@@ -15,16 +15,18 @@
 // their exit codes.
 //
 // A program that serves a caller goes on: the call's time limit, the
-// caller's line unless the call is local, the game directory, and the empire
-// and planet data bases. A caller gone before the data bases are loaded ends
-// the program through the abnormal exit, which then saves nothing.
+// caller's line unless the call is local, and the game opened
+// (model_door/game_directory.h: held for a moment, what an earlier program
+// left unfinished completed, the records read, the game let go). A caller
+// gone before the data bases are loaded ends the program through the
+// abnormal exit, which then saves nothing.
 //
 // The four programs:
 //   gameplay   {.GameDay = AfterParameters, .ServesCaller, .AfterSnoopSetting, .LoadSortedLists,
 //               .NeedsCallerName}
 //   dailyexec  {.GameDay = BeforeDoorSettings, .ServesCaller}
-//   gameinit   {}  (its own work holds the game directory and creates the game day)
-//   sysedit    {.FileNamesAfterParameters}  (its editor holds the game and loads it)
+//   gameinit   {}  (its own work is one change that creates the game)
+//   sysedit    {.FileNamesAfterParameters}  (its editor opens the game itself)
 
 // When the game day is read at start-up (a caller's program reads it again
 // once it holds the game directory).

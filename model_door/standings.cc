@@ -1,5 +1,6 @@
 #include "model_door/standings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "door/line_input.h"
@@ -7,6 +8,7 @@
 #include "door/text_format.h"
 #include "model/data_base.h"
 #include "model/game_parameters.h"
+#include "model/orders_file.h"
 
 namespace {
 
@@ -44,6 +46,15 @@ int EmpireInPlace(const StandingsOrder& order, int i) {
   return e >= 1 && e <= EmpireCount() ? e : 0;
 }
 
+// Joined after the last game day (or, on day 1, since the game began).
+bool JoinedSinceGameDay(int e) { return Empires[e].DayJoined == GameDay; }
+
+// Puts empire e before the first place whose ships are fewer.
+void InsertByShips(std::vector<int>& places, int e, const ShipsByEmpire& ships) {
+  auto fewer = std::find_if(places.begin(), places.end(), [&](int other) { return ships[other] < ships[e]; });
+  places.insert(fewer, e);
+}
+
 // Lines in a colour (to the caller) or plain (to the file).
 struct StandingsOutput {
   bool to_file;
@@ -55,11 +66,11 @@ struct StandingsOutput {
   }
 };
 
-std::string StandingsRow(int e) {
+std::string StandingsRow(int e, int16_t ships) {
   const EmpireRecord& empire = Empires[e];
   std::string row(1, StandingsMarker(e));
   row += e == CurrentEmpire ? ">" : " ";
-  return row + NumberTextWidth(empire.PlanetsOwned, 6) + NumberTextWidth(empire.ShipsAvailable, 11) +
+  return row + NumberTextWidth(empire.PlanetsOwned, 6) + NumberTextWidth(ships, 11) +
          NumberTextWidth(empire.DailyProduction, 8) + "    " + Pad(empire.Name, 40) +
          NumberTextWidth(e, 3);
 }
@@ -71,6 +82,32 @@ ColourRole RowColour(int e) {
 }
 
 }  // namespace
+
+ShipsByEmpire DayStartShips(const std::vector<OrderRecord>& in_flight) {
+  std::array<int, kMaxEmpires + 1> sum{};
+  for (int e = 1; e <= EmpireCount(); ++e) sum[e] = Empires[e].ShipsAvailable;
+  for (const OrderRecord& order : in_flight) {
+    if (order.DaysLeft == order.TravelDays && order.FleetOwner >= 1 &&
+        order.FleetOwner <= EmpireCount()) {
+      sum[order.FleetOwner] += order.FleetShips;
+    }
+  }
+  ShipsByEmpire ships{};
+  for (int e = 1; e <= EmpireCount(); ++e) ships[e] = static_cast<int16_t>(std::clamp(sum[e], -32768, 32767));
+  return ships;
+}
+
+std::vector<int> StandingsPlaces(char order_letter, const ShipsByEmpire& day_start_ships) {
+  const StandingsOrder& order = FindOrder(order_letter);
+  std::vector<int> places, newcomers;
+  for (int i = 1; i <= EmpireCount(); ++i) {
+    const int e = EmpireInPlace(order, i);
+    if (e == 0 || !EmpireInPlay(e)) continue;
+    (order.letter == 'S' && JoinedSinceGameDay(e) ? newcomers : places).push_back(e);
+  }
+  for (int e : newcomers) InsertByShips(places, e, day_start_ships);
+  return places;
+}
 
 void ShowStandings(char order_letter, bool to_file, TextWriter& file) {
   StandingsOutput out{to_file, file};
@@ -84,17 +121,17 @@ void ShowStandings(char order_letter, bool to_file, TextWriter& file) {
            std::to_string(GameDay));
   out.Line(" Planets      Ships   Daily  ");
   out.Line("---Owned------Avail----Prod--Name----------------------------------------ID-");
+  const ShipsByEmpire ships = DayStartShips(LoadAllOrders());
+  const std::vector<int> places = StandingsPlaces(order.letter, ships);
   bool any_dead = false, any_winner = false, aborted = false;
   ListingKeys keys;
-  for (int i = 1; i <= EmpireCount(); ++i) {
-    const int e = EmpireInPlace(order, i);
-    if (e != 0 && EmpireInPlay(e)) {
-      any_dead = any_dead || Empires[e].Dead;
-      any_winner = any_winner || (!Empires[e].Dead && Empires[e].Winner);
-      out.Line(StandingsRow(e), RowColour(e));
-    }
-    // A key after the last place would end nothing: every empire was seen.
-    if (!to_file && i < EmpireCount() && ListingKeyHit(keys)) {
+  for (size_t i = 0; i < places.size(); ++i) {
+    const int e = places[i];
+    any_dead = any_dead || Empires[e].Dead;
+    any_winner = any_winner || (!Empires[e].Dead && Empires[e].Winner);
+    out.Line(StandingsRow(e, ships[e]), RowColour(e));
+    // A key after the last row would end nothing: every empire was seen.
+    if (!to_file && i + 1 < places.size() && ListingKeyHit(keys)) {
       aborted = true;
       break;
     }
@@ -109,13 +146,7 @@ void ShowStandings(char order_letter, bool to_file, TextWriter& file) {
 const char* StandingsOrderName(char order) { return FindOrder(order).name; }
 
 std::vector<int> StandingsEmpires(char order_letter) {
-  const StandingsOrder& order = FindOrder(order_letter);
-  std::vector<int> empires;
-  for (int i = 1; i <= EmpireCount(); ++i) {
-    const int e = EmpireInPlace(order, i);
-    if (e != 0 && EmpireInPlay(e)) empires.push_back(e);
-  }
-  return empires;
+  return StandingsPlaces(order_letter, DayStartShips(LoadAllOrders()));
 }
 
 char StandingsMarker(int e) {

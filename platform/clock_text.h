@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 
@@ -13,3 +14,9 @@ std::string TimeTextOf(const ClockTime& time);
 // "mm/dd/yyyy", 10 characters.
 std::string DateText();
 std::string DateTextOf(const CalendarDate& date);
+
+// The date of a "mm/dd/yyyy" text; false for any other text.
+bool ParseDateText(std::string_view text, CalendarDate* date);
+// Days from 1 January 1970 to the date (negative before), by the calendar:
+// the difference of two is the calendar days between them.
+long DayNumberOf(const CalendarDate& date);

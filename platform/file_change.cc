@@ -1,10 +1,11 @@
 #include "platform/file_change.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/game_lock.h"
 #include "platform/program_exit.h"
 
 namespace {
@@ -21,11 +23,91 @@ namespace {
 struct OpenChange {
   bool open = false;
   std::string journal;
+  std::string log;
   std::map<std::string, StagedFile> files;  // by the path written
 };
 
 OpenChange change;
 bool committing_unkept = false;  // in CommitFileChange, before the commit point
+std::string log_at_exit;  // the log this program writes to, checkpointed at its end
+
+// A program that wrote to the log leaves the files synced and the log gone
+// when it ends, if it can have the game for a moment (else the next program
+// that takes the game does it).
+void CheckpointAtExit() {
+  if (log_at_exit.empty() || !WroteToLog()) return;
+  if (!LockGame(GameLockMode::Exclusive, 500)) return;
+  CheckpointLog(log_at_exit);
+  UnlockGame();
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The bytes of `contents` that differ from `live`, as patches over `live`
+// cut to the length of `contents` when that is shorter. Runs a few bytes
+// apart are one patch.
+void DiffInto(const Bytes& live, const Bytes& contents, StagedFile& staged) {
+  constexpr size_t kJoinGap = 32;
+  const size_t common = std::min(live.size(), contents.size());
+  staged.keep = static_cast<int64_t>(contents.size() < live.size() ? contents.size() : live.size());
+  staged.patches.clear();
+  size_t k = 0;
+  while (k < common) {
+    if (live[k] == contents[k]) {
+      ++k;
+      continue;
+    }
+    size_t end = k + 1, same = 0;
+    for (size_t j = end; j < common && same < kJoinGap; ++j) {
+      if (live[j] == contents[j]) {
+        ++same;
+      } else {
+        same = 0;
+        end = j + 1;
+      }
+    }
+    staged.patches.push_back({static_cast<int64_t>(k), Bytes(contents.begin() + static_cast<long>(k),
+                                                               contents.begin() + static_cast<long>(end))});
+    k = end;
+  }
+  if (contents.size() > live.size()) {
+    staged.patches.push_back({static_cast<int64_t>(live.size()),
+                              Bytes(contents.begin() + static_cast<long>(live.size()), contents.end())});
+  }
+}
+
+Bytes PatchedContents(const std::string& path, const StagedFile& staged, const std::string& name) {
+  Bytes bytes = ReadWholePath(path, name);
+  if (static_cast<int64_t>(bytes.size()) > staged.keep) bytes.resize(static_cast<size_t>(staged.keep));
+  for (const FilePatch& patch : staged.patches) {
+    const size_t end = static_cast<size_t>(patch.offset) + patch.bytes.size();
+    if (bytes.size() < end) bytes.resize(end);
+    std::copy(patch.bytes.begin(), patch.bytes.end(), bytes.begin() + static_cast<long>(patch.offset));
+  }
+  return bytes;
+}
+
+// A patched file's new contents put in a temporary, for a change that goes
+// the way of whole files.
+void Materialize(const std::string& path, StagedFile& staged) {
+  const Bytes contents = PatchedContents(path, staged, path);
+  StagedFile whole;
+  whole.present = true;
+  FileFailure failure = WriteTemporary(path, contents, &whole.temporary, false);
+  if (failure.errno_value != 0) FatalFileError(path, failure.operation, failure.errno_value);
+  staged = std::move(whole);
+}
+
+bool AllPatched(const OpenChange& committing) {
+  if (committing.log.empty()) return false;
+  for (const auto& entry : committing.files) {
+    if (!entry.second.present || !entry.second.patched) return false;
+  }
+  return true;
+}
 
 void ForgetTemporary(const StagedFile& staged) {
   if (!staged.temporary.empty()) unlink(staged.temporary.c_str());
@@ -184,13 +266,16 @@ constexpr size_t kTemporaryTail = 6;  // the characters mkstemp fills in
 
 }  // namespace
 
-void BeginFileChange(const std::string& journal) {
+void BeginFileChange(const std::string& journal, const std::string& log) {
   static bool cleanup_registered = false;
   if (!cleanup_registered) {
+    RegisterCleanup(CheckpointAtExit);
     RegisterCleanup(RemoveUncommitted);
     cleanup_registered = true;
   }
-  change = OpenChange{true, WritePath(journal, true), {}};
+  const std::string log_path = log.empty() ? "" : WritePath(log, true);
+  if (!log_path.empty()) log_at_exit = log_path;
+  change = OpenChange{true, WritePath(journal, true), log_path, {}};
 }
 
 bool FileChangeOpen() { return change.open; }
@@ -204,6 +289,24 @@ void CommitFileChange() {
   change = OpenChange{};  // from here on the files are read from the disk
   if (!committing.open || committing.files.empty()) return;
   committing_unkept = true;
+  if (AllPatched(committing)) {
+    // A file written with the bytes it holds is no part of the change; a
+    // change of nothing but such files writes nothing at all.
+    std::vector<LoggedFile> files;
+    for (auto& [path, staged] : committing.files) {
+      struct stat info {};
+      const bool unchanged = staged.patches.empty() && stat(path.c_str(), &info) == 0 &&
+                             static_cast<int64_t>(info.st_size) <= staged.keep;
+      if (!unchanged) files.push_back({path, staged.keep, std::move(staged.patches)});
+    }
+    if (!files.empty()) CommitToLog(committing.log, files);
+    committing_unkept = false;
+    return;
+  }
+  if (!committing.log.empty()) CheckpointLog(committing.log);
+  for (auto& [path, staged] : committing.files) {
+    if (staged.present && staged.patched) Materialize(path, staged);
+  }
   Journal journal = SyncStagedFiles(committing);
   std::string temporary;
   FileFailure failure = WriteTemporary(committing.journal, EncodeJournal(journal), &temporary);
@@ -222,7 +325,9 @@ void CommitFileChange() {
   ApplyJournal(journal, committing.journal);
 }
 
-bool CompleteFileChange(const std::string& journal_name) {
+namespace {
+
+bool CompleteJournal(const std::string& journal_name) {
   const std::string path = WritePath(journal_name, true);
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) return false;
@@ -242,6 +347,19 @@ bool CompleteFileChange(const std::string& journal_name) {
   }
   ApplyJournal(journal, path);
   return true;
+}
+
+}  // namespace
+
+bool CompleteFileChange(const std::string& journal_name, const std::string& log, bool after_crash) {
+  // A journal is committed only once the log was checkpointed, so the log
+  // holds nothing older than the journal's files.
+  const bool finished = CompleteJournal(journal_name);
+  if (log.empty()) return finished;
+  const std::string log_path = WritePath(log, true);
+  ReplayLog(log_path, after_crash);
+  if (after_crash) CheckpointLog(log_path);
+  return finished;
 }
 
 namespace {
@@ -284,7 +402,34 @@ const StagedFile* StagedVersion(const std::string& path) {
   return found == change.files.end() ? nullptr : &found->second;
 }
 
+Bytes StagedContents(const std::string& path, const StagedFile& staged, const std::string& name) {
+  return staged.patched ? PatchedContents(path, staged, name) : ReadWholePath(staged.temporary, name);
+}
+
+int64_t StagedSize(const StagedFile& staged, const std::string& name) {
+  if (staged.patched) {
+    int64_t size = staged.keep;
+    for (const FilePatch& patch : staged.patches) {
+      size = std::max<int64_t>(size, patch.offset + static_cast<int64_t>(patch.bytes.size()));
+    }
+    return size;
+  }
+  struct stat info {};
+  if (stat(staged.temporary.c_str(), &info) != 0) FatalFileError(name, "examine", errno);
+  return static_cast<int64_t>(info.st_size);
+}
+
 void StageWrite(const std::string& path, const Bytes& contents, const std::string& name) {
+  const StagedFile* before = StagedVersion(path);
+  if (!change.log.empty() && (before == nullptr || before->patched) && IsRegularFile(path)) {
+    // A file that keeps its name: what changes of it is bytes.
+    const Bytes live = ReadWholePath(path, name);
+    StagedFile& staged = FreshEntry(path);
+    staged.present = true;
+    staged.patched = true;
+    DiffInto(live, contents, staged);
+    return;
+  }
   StagedFile& staged = FreshEntry(path);
   FileFailure failure = WriteTemporary(path, contents, &staged.temporary, false);
   if (failure.errno_value != 0) {
@@ -295,6 +440,22 @@ void StageWrite(const std::string& path, const Bytes& contents, const std::strin
 }
 
 void StageAppend(const std::string& path, const Bytes& contents, const std::string& name) {
+  auto found = change.files.find(path);
+  if (found != change.files.end() && found->second.present && found->second.patched) {
+    StagedFile& patched = found->second;
+    patched.patches.push_back({StagedSize(patched, name), contents});
+    return;
+  }
+  if (found == change.files.end() && !change.log.empty() && IsRegularFile(path)) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) FatalFileError(name, "examine", errno);
+    StagedFile& patched = change.files[path];
+    patched.present = true;
+    patched.patched = true;
+    patched.keep = static_cast<int64_t>(info.st_size);
+    patched.patches.push_back({patched.keep, contents});
+    return;
+  }
   const StagedFile* staged = StagedVersion(path);
   if (staged && staged->present && !staged->linked) {
     AppendToPath(staged->temporary, contents, name);
@@ -309,6 +470,9 @@ void StageAppend(const std::string& path, const Bytes& contents, const std::stri
 
 void StageRename(const std::string& from, const std::string& to, const std::string& name) {
   auto source = change.files.find(from);
+  if (source != change.files.end() && source->second.present && source->second.patched) {
+    Materialize(from, source->second);
+  }
   if (source != change.files.end() && source->second.present) {
     StagedFile moved = std::move(source->second);
     source->second = StagedFile{};  // removed, its temporary now the target's
@@ -317,7 +481,10 @@ void StageRename(const std::string& from, const std::string& to, const std::stri
   }
   std::string temporary;
   if (LinkTemporary(from, to, &temporary)) {
-    FreshEntry(to) = StagedFile{true, temporary, true};
+    StagedFile& linked = FreshEntry(to);
+    linked.present = true;
+    linked.temporary = temporary;
+    linked.linked = true;
   } else {
     StageWrite(to, ReadWholePath(from, name), name);
   }
@@ -326,7 +493,15 @@ void StageRename(const std::string& from, const std::string& to, const std::stri
 
 void StageRemoval(const std::string& path) { FreshEntry(path); }
 
+// Always a temporary, never patches: a file written piece by piece is a new
+// whole file, put in place by the rename journal.
 std::string StageEmptyTemporary(const std::string& path, const std::string& name) {
-  StageWrite(path, {}, name);
-  return change.files[path].temporary;
+  StagedFile& staged = FreshEntry(path);
+  FileFailure failure = WriteTemporary(path, {}, &staged.temporary, false);
+  if (failure.errno_value != 0) {
+    staged.temporary.clear();
+    FatalFileError(name, failure.operation, failure.errno_value);
+  }
+  staged.present = true;
+  return staged.temporary;
 }

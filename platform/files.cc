@@ -37,7 +37,8 @@ bool FileExists(const std::string& name) {
 int64_t FileSize(const std::string& name) {
   const StagedFile* staged = Staged(name);
   if (staged && !staged->present) FatalFileError(name, "examine", ENOENT);
-  std::string path = staged ? staged->temporary : ResolveFileName(name);
+  if (staged) return StagedSize(*staged, name);
+  std::string path = ResolveFileName(name);
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) FatalFileError(name, "examine", errno);
   return static_cast<int64_t>(info.st_size);
@@ -46,7 +47,7 @@ int64_t FileSize(const std::string& name) {
 Bytes ReadWholeFile(const std::string& name) {
   if (const StagedFile* staged = Staged(name)) {
     if (!staged->present) FatalFileError(name, "open", ENOENT);
-    return ReadWholePath(staged->temporary, name);
+    return StagedContents(WritePath(name), *staged, name);
   }
   return ReadWholePath(ResolveFileName(name), name);
 }
@@ -55,14 +56,21 @@ FileReader OpenFileReader(const std::string& name) {
   std::string path = ResolveFileName(name);
   if (const StagedFile* staged = Staged(name)) {
     if (!staged->present) FatalFileError(name, "open", ENOENT);
+    if (staged->patched) return FileReader{name, -1, StagedContents(WritePath(name), *staged, name), 0};
     path = staged->temporary;
   }
-  FileReader reader{name, open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+  FileReader reader{name, open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW), {}, 0};
   if (reader.fd < 0) FatalFileError(name, "open", errno);
   return reader;
 }
 
 size_t ReadFromFile(FileReader& reader, uint8_t* buffer, size_t size) {
+  if (reader.fd < 0) {
+    const size_t taken = std::min(size, reader.staged.size() - reader.staged_next);
+    std::copy_n(reader.staged.begin() + static_cast<std::ptrdiff_t>(reader.staged_next), taken, buffer);
+    reader.staged_next += taken;
+    return taken;
+  }
   size_t done = 0;
   while (done < size) {
     ssize_t n = read(reader.fd, buffer + done, size - done);
@@ -226,4 +234,15 @@ void RemoveFileIfPresent(const std::string& name) {
   if (unlink(ResolveFileName(name).c_str()) != 0 && errno != ENOENT) {
     FatalFileError(name, "remove", errno);
   }
+}
+
+FileStamp StampOf(const std::string& name) {
+  struct stat info {};
+  if (stat(ResolveFileName(name).c_str(), &info) != 0) return {};
+  return {true,
+          static_cast<uint64_t>(info.st_dev),
+          static_cast<uint64_t>(info.st_ino),
+          static_cast<int64_t>(info.st_size),
+          static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+          static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec};
 }

@@ -37,6 +37,10 @@ void WriteWholeFile(const std::string& name, const Bytes& contents);
 struct FileReader {
   std::string name;
   int fd = -1;
+  // A file the open change holds as patches of the live one is read from
+  // its contents in memory instead.
+  Bytes staged;
+  size_t staged_next = 0;
 };
 FileReader OpenFileReader(const std::string& name);
 // Fills buffer with up to size bytes; fewer only at the end of the file.
@@ -73,3 +77,14 @@ void RemoveFileIfPresent(const std::string& name);
 
 // While a change of several files is open (file_change.h), the writes above
 // are held in memory until it commits, and the reads see them.
+
+// What a file is at a moment, to tell cheaply whether another program has
+// replaced or written it since: equal stamps, the same contents (a file put
+// in place by rename is a new file; one written in place has a new time).
+struct FileStamp {
+  bool present = false;
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0, modified_ns = 0, changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& name);

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "platform/end_signals.h"
 #include "platform/files.h"
@@ -14,19 +16,36 @@
 
 namespace {
 
+// Kept open for the whole run: opening them is the dearer half of a lock.
+struct LockDescriptors {
+  int folder = -1;
+  int file = -1;
+  bool held = false;
+};
+
+LockDescriptors lock;
+
 int OpenLockFile() {
-  // Kept open (and so locked) until the process ends. A symbolic link in its
-  // place is not followed (that would create or open a file elsewhere): the
-  // program stops and names it.
+  // A symbolic link in its place is not followed (that would create or open
+  // a file elsewhere): the program stops and names it.
   int fd = open(ResolveFileName(kGameLockFileName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) FatalFileError(kGameLockFileName, "open", errno);
   return fd;
 }
 
+void OpenDescriptors() {
+  if (lock.folder < 0) {
+    lock.folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock.folder < 0) FatalFileError(".", "open", errno);
+  }
+  if (lock.file < 0) lock.file = OpenLockFile();
+}
+
 // Whether the lock on fd was taken; fatal on anything but a lock held
 // elsewhere.
-bool TryLock(int fd) {
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+bool TryLock(int fd, GameLockMode mode) {
+  const int operation = (mode == GameLockMode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  if (flock(fd, operation) == 0) return true;
   if (errno != EWOULDBLOCK && errno != EINTR) FatalFileError(kGameLockFileName, "lock", errno);
   return false;
 }
@@ -43,25 +62,52 @@ bool HoldsFileAtName(int fd) {
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-}  // namespace
-
-bool AcquireGameLock(int wait_seconds) {
-  const int kTriesPerSecond = 10;
-  int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) FatalFileError(".", "open", errno);
-  int file = OpenLockFile();
-  for (int attempt = 0;; ++attempt) {
-    if (TryLock(folder)) {
-      if (TryLock(file) && HoldsFileAtName(file)) return true;
-      // The file was replaced under its name, or an older program holds it.
-      close(file);
-      file = OpenLockFile();
-      flock(folder, LOCK_UN);
-    }
-    if (attempt >= wait_seconds * kTriesPerSecond || EndSignalled()) break;
-    poll(nullptr, 0, 1000 / kTriesPerSecond);
-  }
-  close(file);
-  close(folder);
+bool TryBoth(GameLockMode mode) {
+  if (!TryLock(lock.folder, mode)) return false;
+  if (TryLock(lock.file, mode) && HoldsFileAtName(lock.file)) return true;
+  // The file was replaced under its name, or an older program holds it.
+  close(lock.file);
+  lock.file = OpenLockFile();
+  flock(lock.folder, LOCK_UN);
   return false;
 }
+
+}  // namespace
+
+bool LockGame(GameLockMode mode, int wait_ms) {
+  OpenDescriptors();
+  if (lock.held) {
+    // flock changes the mode in place; a change of mode may wait like a lock.
+    flock(lock.file, LOCK_UN);
+    flock(lock.folder, LOCK_UN);
+    lock.held = false;
+  }
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point give_up = Clock::now() + std::chrono::milliseconds(wait_ms);
+  // Short sleeps first: another program's change lasts about a millisecond.
+  int pause_us = 100;
+  for (;;) {
+    if (TryBoth(mode)) {
+      lock.held = true;
+      return true;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now >= give_up || EndSignalled()) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(give_up - now).count();
+    const int sleep_us = static_cast<int>(std::min<long long>(pause_us, left));
+    struct timespec pause = {0, sleep_us * 1000L};
+    nanosleep(&pause, nullptr);
+    pause_us = std::min(pause_us * 2, 10000);
+  }
+}
+
+void UnlockGame() {
+  if (!lock.held) return;
+  flock(lock.file, LOCK_UN);
+  flock(lock.folder, LOCK_UN);
+  lock.held = false;
+}
+
+bool GameLocked() { return lock.held; }
+
+bool AcquireGameLock(int wait_seconds) { return LockGame(GameLockMode::Exclusive, wait_seconds * 1000); }

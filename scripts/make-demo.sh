@@ -60,10 +60,13 @@ if [ ! -e KVCRED.TXT ] && [ -e "$bin_dir/KVCRED.TXT" ]; then
   cp "$bin_dir/KVCRED.TXT" KVCRED.TXT
 fi
 
-# The message editor's help text.
-if [ ! -e MsgHelp.Txt ] && [ -e "$bin_dir/MsgHelp.Txt" ]; then
-  cp "$bin_dir/MsgHelp.Txt" MsgHelp.Txt
-fi
+# The message editor's help text, and the help of the utility, colour and
+# mail menus (each the program's built-in text, to edit at will).
+for text in MsgHelp.Txt KVRULES.TXT KVCOLOR.TXT MailHelp.Txt; do
+  if [ ! -e "$text" ] && [ -e "$bin_dir/$text" ]; then
+    cp "$bin_dir/$text" "$text"
+  fi
+done
 
 if [ -e korvae.dat ] && [ -e korvap.dat ]; then
   echo "make-demo: $(pwd) already holds a game; (cd $game_dir && $bin_dir/gameinit) starts it afresh"

@@ -11,13 +11,12 @@
 #include "door/terminal_output.h"
 #include "model/data_base.h"
 #include "model/file_names.h"
-#include "model/game_change.h"
-#include "model_door/game_day.h"
 #include "model_door/game_directory.h"
-#include "model_door/game_hooks.h"
 #include "model/record_file.h"
 #include "model/sorted_lists.h"
 #include "platform/console.h"
+#include "platform/program_exit.h"
+#include "sysedit/edit_merge.h"
 
 namespace {
 
@@ -65,17 +64,16 @@ void BecomeLocalSession() {
   Session.StackedInput.clear();
 }
 
+// The game as loaded, against which the sysop's edits are told apart from
+// what other nodes change meanwhile.
+EditedGame loaded;
+
 void LoadGame() {
-  HoldGameDirectory(false);  // nobody on a line to tell
-  ReadGameDay();
-  LoadEmpires();
-  LoadPlanets();
-  LoadPlanetOrder();
-  LoadEmpireOrder();
+  OpenGame({.SortedLists = true}, false);  // nobody on a line to tell
+  loaded = CopyOfGame();
 }
 
-// Whether the sysop moved planets: the list in memory was sorted again and
-// no longer matches its file.
+// Whether the planet list differs from its file: the sysop moved planets.
 bool PlanetOrderChanged() {
   const std::vector<PlanetSortEntry> on_disk =
       DecodeRecords<PlanetSortEntry>(ReadWholeFile(FileNames.PlanetOrderFileName));
@@ -88,27 +86,30 @@ bool PlanetOrderChanged() {
   return false;
 }
 
-// The planet list follows the planets whenever they are saved, so that later
-// maps show them where they are.
-void SaveMovedPlanetOrder() {
-  if (PlanetOrderChanged()) SavePlanetOrder();
-}
-
-// The data bases and the planet list are saved as one change.
+// The sysop's edits and the planet list, saved as one change onto the
+// records as they are now (edit_merge.h). The planet list follows the
+// planets, so that later maps show them where they are. The game in memory
+// is then what was saved, and the edits start again from it.
 void SaveEdits() {
-  BeginGameChange();
-  SaveEmpires();
-  SavePlanets();
-  SaveMovedPlanetOrder();
-  CommitGameChange();
+  const EditedGame edited = CopyOfGame();
+  ChangeGame([&edited] {
+    ApplyEdits(loaded, edited);
+    SaveEmpires();
+    SavePlanets();
+    SortPlanetOrder();
+    if (PlanetOrderChanged()) SavePlanetOrder();
+    return true;
+  });
+  loaded = CopyOfGame();
 }
 
 // The eject key (or the end of the keyboard, or SIGHUP or SIGTERM) saves the
-// data bases too, in one change with the planet list.
-[[noreturn]] void AbnormalExitWithPlanetOrder() {
-  BeginGameChange();
-  SaveMovedPlanetOrder();
-  GameAbnormalExit();
+// edits too.
+[[noreturn]] void SaveAfterAbnormalExit() {
+  PrepareAbnormalExit();
+  SaveEdits();
+  ConsoleWriteLine("Data saved after Abnormal Exit! ");
+  ExitProgram(0);
 }
 
 }  // namespace
@@ -120,7 +121,7 @@ std::string BlankName() { return std::string(40, ' '); }
 void SysopEditor() {
   BecomeLocalSession();
   LoadGame();
-  Hooks.AbnormalExit = AbnormalExitWithPlanetOrder;
+  Hooks.AbnormalExit = SaveAfterAbnormalExit;
   EditorRun run;
   Session.ExpertOn = false;
   const Menu<EditorRun> menu = {

@@ -8,6 +8,7 @@
 #include "door/text_format.h"
 #include "model/data_base.h"
 #include "model/game_parameters.h"
+#include "model/orders_file.h"
 #include "model_door/game_day.h"
 #include "model_door/standings.h"
 #include "platform/file_change.h"
@@ -24,11 +25,12 @@ constexpr char kTableOrders[] = {'P', 'O', 'S', 'I'};
 
 std::vector<StandingsTable> Standings() {
   std::vector<StandingsTable> tables;
+  const ShipsByEmpire ships = DayStartShips(LoadAllOrders());  // as the bulletin shows them
   for (char order : kTableOrders) {
     StandingsTable table{order, StandingsOrderName(order), {}};
-    for (int e : StandingsEmpires(order)) {
+    for (int e : StandingsPlaces(order, ships)) {
       const EmpireRecord& empire = Empires[e];
-      table.Places.push_back({StandingsMarker(e), e, empire.PlanetsOwned, empire.ShipsAvailable,
+      table.Places.push_back({StandingsMarker(e), e, empire.PlanetsOwned, ships[e],
                               empire.DailyProduction, empire.Name});
     }
     tables.push_back(std::move(table));

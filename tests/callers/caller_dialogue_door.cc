@@ -1,8 +1,8 @@
 // caller_dialogue_door: a door built like the programs that serve a caller,
 // on the whole framework and game model, for the caller tests. It starts as
 // they do, asks one question of each kind through the framework's prompts,
-// keeps each answer in the data base in memory as soon as it is given (so a
-// hang-up's save shows how far the caller got) and saves at the end:
+// writes each answer into the data base as a change of its own as soon as it
+// is given (so the files show how far a caller who hung up got):
 //   Command       letter H, L or Q          (only shown back)
 //   Ships         1..500                    planet 1's Ships
 //   Expert mode   yes or no                 empire 1's ExpertMode
@@ -24,9 +24,20 @@
 #include "messages/message_system.h"
 #include "model_door/program_start.h"
 #include "model/data_base.h"
+#include "model_door/game_directory.h"
 #include "model_door/planet_prompts.h"
 
 namespace {
+
+template <typename Field, typename Value>
+void Keep(Field& field, const Value& value) {
+  ChangeGame([&field, &value] {
+    field = value;
+    SaveEmpires();
+    SavePlanets();
+    return true;
+  });
+}
 
 void AskEachKindOfQuestion() {
   EmpireRecord& empire = Empires[1];
@@ -36,9 +47,11 @@ void AskEachKindOfQuestion() {
   InstallCommands(MakeCharSet("HLQ"), 'H');
   const char command = PromptCommand("Command", 'H', DefaultsShown);
   PrintLine(std::string(" Command ") + command);
-  planet.Ships = PromptNumberBetween("Ships", 100, DefaultsShown, 1, 500);
-  empire.ExpertMode = PromptYesNo("Expert mode", false, DefaultsShown);
-  AskName("Empire", empire.Name);
+  Keep(planet.Ships, PromptNumberBetween("Ships", 100, DefaultsShown, 1, 500));
+  Keep(empire.ExpertMode, PromptYesNo("Expert mode", false, DefaultsShown));
+  std::string name = empire.Name;
+  AskName("Empire", name);
+  Keep(empire.Name, name);
   PrintLine(" Stored: " + empire.Name + ", " + NumberText(planet.Ships) + " ships, expert " +
             (empire.ExpertMode ? "on" : "off"));
   InstallCommands(MakeCharSet("Q"), 'Q');
@@ -58,8 +71,6 @@ int main(int argc, char* argv[]) {
     EndProgramNormally();
   }
   AskEachKindOfQuestion();
-  SavePlanets();
-  SaveEmpires();
   PrintLine(" Saved. Goodbye!");
   EndProgramNormally();
 }

@@ -57,3 +57,44 @@ TEST(TextFormatTest, LayoutOfTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(TextFormatTest, WrapAtWordsBreaksAtBlanksAndIndentsTheRest) {
+  struct Case {
+    std::string text;
+    size_t width;
+    Lines want;
+  } cases[] = {
+      {"fits as it is ", 14, {"fits as it is "}},
+      {"one two three four", 9, {"one two", "   three", "   four"}},
+      {"a  run   of blanks", 7, {"a  run", "   of", "   blanks"}},
+      {"short averyveryverylongword end", 10, {"short", "   averyveryverylongword", "   end"}},
+      {"averyveryverylongword", 5, {"averyveryverylongword"}},
+      {"trailing       ", 8, {"trailing       "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(WrapAtWords(c.text, c.width), c.want);
+  }
+  // Every word kept, in order, and every line within the width.
+  const std::string text =
+      " Your 30 ships arrived at Aldebaran Outer Colony of the Far Reach(AB) It had 100 ships of ";
+  std::string words;
+  for (const std::string& line : WrapAtWords(text)) {
+    EXPECT_LE(line.size(), kScreenLineWidth);
+    words += " " + line;
+  }
+  auto squeeze = [](std::string s) {
+    std::string out;
+    for (char c : s) {
+      if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    }
+    return out;
+  };
+  EXPECT_EQ(squeeze(words), squeeze(text));
+}
+
+}  // namespace

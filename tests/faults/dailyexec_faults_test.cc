@@ -36,7 +36,8 @@ bool FullRun() {
   return mode != nullptr && std::string(mode) == "full";
 }
 
-pid_t StartDailyexec(const std::string& directory, const Environment& extra) {
+pid_t StartDailyexec(const std::string& directory, const Environment& extra,
+                     const std::vector<std::string>& options = {}) {
   std::vector<std::string> settings;
   for (char** entry = environ; *entry; ++entry) {
     std::string setting = *entry;
@@ -50,8 +51,9 @@ pid_t StartDailyexec(const std::string& directory, const Environment& extra) {
   for (std::string& setting : settings) envp.push_back(setting.data());
   envp.push_back(nullptr);
 
-  return SpawnProgram(
-      {.argv = {ProgramPath("dailyexec")}, .directory = directory, .envp = envp.data()});
+  std::vector<std::string> argv = {ProgramPath("dailyexec")};
+  argv.insert(argv.end(), options.begin(), options.end());
+  return SpawnProgram({.argv = argv, .directory = directory, .envp = envp.data()});
 }
 
 // 128 + the signal's number when a signal ended it.
@@ -61,8 +63,9 @@ int WaitFor(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int RunDailyexec(const std::string& directory, const Environment& extra = {}) {
-  return WaitFor(StartDailyexec(directory, extra));
+int RunDailyexec(const std::string& directory, const Environment& extra = {},
+                 const std::vector<std::string>& options = {}) {
+  return WaitFor(StartDailyexec(directory, extra, options));
 }
 
 std::string Differences(const DirectoryFiles& now, const DirectoryFiles& wanted) {
@@ -266,6 +269,50 @@ TEST(DailyexecFaults, DiskFullAtEveryWriteAndSync) {
   }
   Print(tally);
   std::printf("[faults] of them ended with the file error (exit 2): %d\n", reported);
+}
+
+// The largest game, won three days ago, and dailyexec asked for a new game a
+// day after a win: killed at each of the new game's system calls, it leaves
+// the won game or the new one whole (the next program completing a change
+// committed), never a mixture.
+TEST(DailyexecFaults, ANewGameAfterTheWinKilledAtEverySystemCall) {
+  ScratchDirectory dir;
+  ASSERT_EQ(CreateLargestGame(dir).exit_code, 0);
+  std::vector<EmpireRecord> empires = ReadRecords<EmpireRecord>(dir.PathOf("korvae.dat"));
+  empires[6].Winner = true;
+  WriteRecords(dir.PathOf("korvae.dat"), empires);
+  WriteGameDay(dir, 40, DateFromToday(-3));
+  const std::vector<std::string> options = {"--new-game-after", "1"};
+  // Each state as a plain run (which changes neither) leaves it.
+  ASSERT_EQ(RunDailyexec(dir.path), 0);
+  const DirectoryFiles won = FilesOf(dir);
+  int exit_code = -1;
+  const long calls = CountFaultCalls(dir.path, [&](const Environment& counting) {
+    exit_code = RunDailyexec(dir.path, counting, options);
+  });
+  ASSERT_EQ(exit_code, 0);
+  ASSERT_GT(calls, 0);
+  ASSERT_EQ(RunDailyexec(dir.path), 0);
+  const DirectoryFiles fresh = FilesOf(dir);
+  ASSERT_TRUE(ReadFileText(dir.PathOf("korvadat.txt")).starts_with("1\r\n"));
+
+  int old_games = 0, new_games = 0;
+  for (long at : Points(calls, 40)) {
+    RestoreFiles(dir, won);
+    EXPECT_EQ(RunDailyexec(dir.path, Fault("kill", at), options), 128 + SIGKILL) << "call " << at;
+    EXPECT_EQ(RunDailyexec(dir.path), 0) << "call " << at;
+    const DirectoryFiles now = FilesOf(dir);
+    if (now == won) {
+      ++old_games;
+    } else if (now == fresh) {
+      ++new_games;
+    } else {
+      ADD_FAILURE() << "killed at call " << at << ": neither game, from the old" << Differences(now, won)
+                    << "; from the new" << Differences(now, fresh);
+    }
+  }
+  std::printf("[faults] new game killed at %ld points: the old game left %d, the new one %d\n",
+              static_cast<long>(Points(calls, 40).size()), old_games, new_games);
 }
 
 }  // namespace

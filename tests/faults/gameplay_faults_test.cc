@@ -82,7 +82,10 @@ TEST(GameplayFaults, KilledAtEverySystemCallOfALaunchNoShipAppearsTwiceOrVanishe
 // The disk fills up as a caller on a socket answers the last question of a
 // launch: he is told, as the last thing before the line drops, that the call
 // ends because of a problem on the BBS and that the launch was not kept; and
-// it was not.
+// it was not. (The launch is recorded on the game as it is before its lines
+// are shown, so the report follows the quantity; the log-in has recorded the
+// day he was last on, as the start of every call does, so that a game day
+// run meanwhile does not count him away.)
 TEST(GameplayFaults, DiskFullAtALaunchTellsTheCallerHisLaunchWasNotKept) {
   CallerLine line(CallerFamily::SocketPassed);
   GameplayGame game;
@@ -111,14 +114,23 @@ TEST(GameplayFaults, DiskFullAtALaunchTellsTheCallerHisLaunchWasNotKept) {
   std::string seen = screen.seen + ReadUntil(line.screen, "never sent", 5000);
   const ChildResult& result = door.Wait();
   EXPECT_EQ(result.exit_code, 2) << result.err;
-  EXPECT_TRUE(seen.ends_with("launching 25 ships from AA to AB\r\n\r\n"
+  EXPECT_TRUE(seen.ends_with("Qty,0 aborts[1]>25\r\r\n\r\n"
                              "The call ends here because of a problem on the BBS;"
                              " your last action was not kept.\r\n"))
       << seen;
-  // The game as it was; the local screen (a file too, on the full disk) and
-  // the lock file aside.
+  EXPECT_EQ(seen.find("launching"), std::string::npos) << seen;
+  // The game as it was but for the day last on, once the next program has
+  // taken it; the local screen (a file too, on the full disk) and the lock
+  // file aside.
+  RunRequest nightly;
+  nightly.arguments = {"--nightly"};
+  EXPECT_EQ(RunProgram(ProgramPath("dailyexec"), game.dir.path, nightly).exit_code, 3);
+  std::vector<EmpireRecord> empires = game.empires;
+  empires[0].LastDayOn = 5;
+  WriteRecords(control.PathOf("korvae.dat"), empires);
   DirectoryFiles now = FilesOf(game.dir);
   DirectoryFiles wanted = before;
+  wanted["korvae.dat"] = ReadFileText(control.PathOf("korvae.dat"));
   for (const char* aside : {"korvane.lck", "local-screen.txt"}) {
     now.erase(aside);
     wanted.erase(aside);

@@ -30,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckDecoder<OrderRecord>(bytes);
   CheckDecoder<ResultRecord>(bytes);
   CheckDecoder<MessageRecord>(bytes);
+  CheckDecoder<EmpireEvent>(bytes);
   return 0;
 }

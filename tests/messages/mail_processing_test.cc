@@ -85,7 +85,7 @@ TEST_F(MailProcessingTest, TheReviewRebuildsTheFile) {
                     Concat({to_gamma, MessageOf(2, 1, {"good", "also good"}), deleted}));
   EXPECT_EQ(Get("korvam.dat")[100], 0x5A);
   EXPECT_EQ(Get("korvam.dnw"), file);
-  EXPECT_EQ(Listing(), "korvam.dat korvam.dnw");
+  EXPECT_EQ(Listing(), "korvam.dat korvam.dnw korvane.lck");  // the rebuild took the game
 }
 
 TEST_F(MailProcessingTest, AReviewWithoutMailChangesNothing) {
@@ -233,7 +233,7 @@ TEST_F(MailProcessingTest, AScanDeletesOneMessageAndLeavesTheNext) {
   ListMessages();
   EXPECT_NE(TakeSent().find("You currently have 2 incoming/outgoing message(s)."), std::string::npos);
   const Bytes before_purge = Get("korvam.dat");
-  PurgeDeletedMessages();
+  InChange([] { PurgeDeletedMessages(); });
   ExpectSameRecords(MessageFileRecords(), Concat({others, second, third}));
   EXPECT_EQ(Get("korvam.dnw"), before_purge);
 }
@@ -263,13 +263,17 @@ TEST_F(MailProcessingTest, AScanWithoutMail) {
 TEST_F(MailProcessingTest, TheMenuAndItsLetters) {
   Session.ExpertOn = false;
   Session.CommandSet = MakeCharSet("AB");
-  Type({"h\r", "u\r", "q\r"});
+  Type({"h\r", " ", "u\r", "q\r"});  // a key after the help's end
   MailProcessing();
   const std::string sent = TakeSent();
   EXPECT_NE(sent.find("L - <L>ist all incoming/outgoing mes"), std::string::npos);
   EXPECT_EQ(sent.find("L - <L>ist all incoming/outgoing mess"), std::string::npos);
   EXPECT_NE(sent.find("Process Command<-G,[H],L,M,Q,R,S,U,X->"), std::string::npos) << sent;
-  EXPECT_NE(sent.find("\r\nSorry... no help text here yet...\r\n\r\n"), std::string::npos);
+  // H shows the help of the mail commands (here the built-in text: the test's
+  // directory holds no MailHelp.Txt) where it once said there was none.
+  EXPECT_NE(sent.find(" Mail processing\r\n\r\n R  Review: each message sent to you"), std::string::npos)
+      << sent;
+  EXPECT_NE(sent.find("End of text... Press any key to continue..."), std::string::npos);
   EXPECT_NE(sent.find("<utility menu>"), std::string::npos);
   EXPECT_EQ(Session.CommandSet, MakeCharSet("AB"));
 }

@@ -77,9 +77,9 @@ TEST_F(MessageFileTest, SendingAppendsTheLinesWithTheirFlags) {
 
   Put("korvam.dat", {});
   Compose({Line(2, 5, "Hi"), Line(2, 5, "middle", true), Line(2, 5, "bye")});
-  AppendMessage(FileNames.MessageFileName);
+  InChange([&] { AppendMessage(FileNames.MessageFileName); });
   Compose({Line(5, 2, "one line")});
-  AppendMessage(FileNames.MessageFileName);
+  InChange([&] { AppendMessage(FileNames.MessageFileName); });
   EXPECT_EQ(Get("korvam.dat"), Join({first, Raw(2, 5, 7, 0, 0, 0, "middle"),
                                      Raw(2, 5, 7, 0, 1, 0, "bye"), Raw(5, 2, 7, 1, 1, 0, "one line")}));
   EXPECT_EQ(Listing(), "korvam.dat");
@@ -89,15 +89,15 @@ TEST_F(MessageFileTest, ARebuildKeepsDeletedAndRotates) {
   const Bytes before = Join({Raw(1, 2, 3, 1, 1, 0, "old")});
   Put("korvam.dat", before);
   Put("korvam.dnw", Raw(9, 9, 9, 1, 1, 0, "stale"));
-  BeginMessageRebuild();
+  InChange([&] { BeginMessageRebuild(); });
   EXPECT_EQ(Get("korvam.dnw"), Bytes{});
   Compose({Line(3, 4, "kept, deleted", true), Line(3, 4, "too", true)});
-  AppendMessage(FileNames.NewMessageFileName);
+  InChange([&] { AppendMessage(FileNames.NewMessageFileName); });
   Compose({Line(4, 3, "kept")});
-  AppendMessage(FileNames.NewMessageFileName);
+  InChange([&] { AppendMessage(FileNames.NewMessageFileName); });
   Compose({});
   AppendMessage(FileNames.NewMessageFileName);  // an empty list writes nothing
-  FinishMessageRebuild();
+  InChange([&] { FinishMessageRebuild(); });
   EXPECT_EQ(Get("korvam.dat"), Join({Raw(3, 4, 7, 1, 0, 1, "kept, deleted"),
                                      Raw(3, 4, 7, 0, 1, 1, "too"), Raw(4, 3, 7, 1, 1, 0, "kept")}));
   EXPECT_EQ(Get("korvam.dnw"), before);
@@ -111,7 +111,7 @@ TEST_F(MessageFileTest, SendingMendsAPartialRecordAndACutShortMessage) {
   torn.resize(50);
   Put("korvam.dat", Join({Raw(1, 2, 3, 1, 0, 0, "a", 0xAA), Raw(1, 2, 3, 0, 0, 0, "b"), torn}));
   Compose({Line(6, 7, "new")});
-  AppendMessage(FileNames.MessageFileName);
+  InChange([&] { AppendMessage(FileNames.MessageFileName); });
   EXPECT_EQ(Get("korvam.dat"), Join({Raw(1, 2, 3, 1, 0, 0, "a", 0xAA), Raw(1, 2, 3, 0, 1, 0, "b"),
                                      Raw(6, 7, 7, 1, 1, 0, "new")}));
 }
@@ -119,7 +119,7 @@ TEST_F(MessageFileTest, SendingMendsAPartialRecordAndACutShortMessage) {
 TEST_F(MessageFileTest, AnEmptyListLeavesTheFileAlone) {
   Bytes torn(30, 0x55);
   Put("korvam.dat", torn);
-  AppendMessage(FileNames.MessageFileName);
+  InChange([&] { AppendMessage(FileNames.MessageFileName); });
   EXPECT_EQ(Get("korvam.dat"), torn);
 }
 
@@ -152,7 +152,7 @@ TEST_F(MessageFileTest, PurgeKeepsUndeletedRecordsByteForByte) {
                              Raw(9, 99, -5, 1, 1, 0, "absent empire", 0xFF), Raw(3, 3, 5, 1, 1, 1, "x")});
   Put("korvam.dat", before);
   Put("korvam.dnw", Raw(7, 7, 7, 1, 1, 0, "older generation"));
-  PurgeDeletedMessages();
+  InChange([&] { PurgeDeletedMessages(); });
   EXPECT_EQ(Get("korvam.dat"), Join({Raw(1, 2, 3, 1, 0, 0, "keep 1", 0x11), Raw(1, 2, 3, 0, 1, 0, "keep 2", 0x22),
                                      Raw(9, 99, -5, 1, 1, 0, "absent empire", 0xFF)}));
   EXPECT_EQ(Get("korvam.dnw"), before);
@@ -161,14 +161,14 @@ TEST_F(MessageFileTest, PurgeKeepsUndeletedRecordsByteForByte) {
 
 TEST_F(MessageFileTest, PurgeOfAnEmptyFileAndOfAPartialRecord) {
   Put("korvam.dat", {});
-  PurgeDeletedMessages();
+  InChange([&] { PurgeDeletedMessages(); });
   EXPECT_EQ(Get("korvam.dat"), Bytes{});
   EXPECT_EQ(Get("korvam.dnw"), Bytes{});
 
   Bytes torn(40, 0);  // a torn record is not a message: it stays only in korvam.dnw
   const Bytes before = Join({Raw(1, 2, 3, 1, 1, 0, "x"), torn});
   Put("korvam.dat", before);
-  PurgeDeletedMessages();
+  InChange([&] { PurgeDeletedMessages(); });
   EXPECT_EQ(Get("korvam.dat"), Raw(1, 2, 3, 1, 1, 0, "x"));
   EXPECT_EQ(Get("korvam.dnw"), before);
 }
@@ -179,7 +179,7 @@ TEST_F(MessageFileTest, PurgeFinishesARotationThatWasInterrupted) {
   const Bytes current = Join({Raw(1, 2, 3, 1, 1, 0, "x"), Raw(1, 2, 3, 1, 1, 1, "y")});
   Put("korvam.dxx", current);
   Put("korvam.dnw", Raw(1, 2, 3, 1, 1, 0, "x"));
-  PurgeDeletedMessages();
+  InChange([&] { PurgeDeletedMessages(); });
   EXPECT_EQ(Get("korvam.dat"), Raw(1, 2, 3, 1, 1, 0, "x"));
   EXPECT_EQ(Get("korvam.dnw"), current);
   EXPECT_EQ(Listing(), "korvam.dat korvam.dnw");
@@ -187,10 +187,10 @@ TEST_F(MessageFileTest, PurgeFinishesARotationThatWasInterrupted) {
 
 TEST_F(MessageFileTest, AMissingMessageFileIsAFatalFileError) {
   Put("korvam.dnw", Raw(1, 2, 3, 1, 1, 0, "x"));
-  EXPECT_EXIT(PurgeDeletedMessages(), ::testing::ExitedWithCode(2), "");
+  EXPECT_EXIT(InChange([&] { return PurgeDeletedMessages(); }), ::testing::ExitedWithCode(2), "");
   EXPECT_EXIT(HasUndeletedMessage(1), ::testing::ExitedWithCode(2), "");
   Compose({Line(1, 2, "x")});
-  EXPECT_EXIT(AppendMessage(FileNames.MessageFileName), ::testing::ExitedWithCode(2), "");
+  EXPECT_EXIT(InChange([&] { return AppendMessage(FileNames.MessageFileName); }), ::testing::ExitedWithCode(2), "");
   EXPECT_EQ(Get("korvam.dnw"), Raw(1, 2, 3, 1, 1, 0, "x"));
   EXPECT_EQ(Listing(), "korvam.dnw");
 }
@@ -206,7 +206,7 @@ TEST_F(MessageFileTest, ReadingAndMarkingInPlace) {
   EXPECT_TRUE(record.FirstLine);
   EXPECT_FALSE(record.LastLine);
   EXPECT_TRUE(ReadMessageRecord(file).LastLine);
-  MarkMessageLinesDeleted(file, 0, 2);  // the first message, nothing else
+  InChange([&] { MarkMessageLinesDeleted(file, 0, 2); });  // the first message, nothing else
   EXPECT_EQ(Get("korvam.dat"), Join({Raw(1, 4, 3, 1, 0, 1, "a", 0x33), Raw(1, 4, 3, 0, 1, 1, "b"),
                                      Raw(2, 5, 3, 1, 1, 0, "c"), Raw(2, 4, 3, 1, 1, 0, "d")}));
   EXPECT_EQ(ReadMessageRecord(file).Text, "c");
@@ -214,8 +214,8 @@ TEST_F(MessageFileTest, ReadingAndMarkingInPlace) {
   EXPECT_TRUE(AtEnd(file));
 
   // Empire 4 still has the last message; a second mass delete finds none.
-  EXPECT_EQ(MarkMessagesToDeleted(4), 1);
-  EXPECT_EQ(MarkMessagesToDeleted(4), 0);
+  EXPECT_EQ(InChange([&] { return MarkMessagesToDeleted(4); }), 1);
+  EXPECT_EQ(InChange([&] { return MarkMessagesToDeleted(4); }), 0);
   EXPECT_EQ(Get("korvam.dat"), Join({Raw(1, 4, 3, 1, 0, 1, "a", 0x33), Raw(1, 4, 3, 0, 1, 1, "b"),
                                      Raw(2, 5, 3, 1, 1, 0, "c"), Raw(2, 4, 3, 1, 1, 1, "d")}));
   EXPECT_FALSE(HasUndeletedMessage(4));

@@ -74,8 +74,8 @@ TEST_F(DataBaseTest, SavesWriteTheWholeFileAndLeaveNothingElse) {
   for (int k = 1; k <= 2; ++k) Empires[k] = Empire(k);
   for (int k = 1; k <= 3; ++k) Planets[k] = Planet(k);
   DataBase = {.EmpiresLoaded = true, .PlanetsLoaded = true};  // as gameinit fills them
-  EXPECT_TRUE(SaveEmpires());
-  EXPECT_TRUE(SavePlanets());
+  EXPECT_TRUE(InChange([&] { return SaveEmpires(); }));
+  EXPECT_TRUE(InChange([&] { return SavePlanets(); }));
   EXPECT_EQ(Get("korvae.dat"), Records<EmpireRecord>(2, Empire));
   EXPECT_EQ(Get("korvap.dat"), Records<PlanetRecord>(3, Planet));
   EXPECT_EQ(Listing(), "korvae.dat korvap.dat");
@@ -91,11 +91,11 @@ TEST_F(DataBaseTest, SavesOfArraysNeverLoadedWriteNothing) {
   const Bytes planets = Records<PlanetRecord>(3, Planet);
   Put("korvae.dat", empires);
   Put("korvap.dat", planets);
-  EXPECT_FALSE(SaveEmpires());
-  EXPECT_FALSE(SavePlanets());
+  EXPECT_FALSE(InChange([&] { return SaveEmpires(); }));
+  EXPECT_FALSE(InChange([&] { return SavePlanets(); }));
   LoadPlanets();
-  EXPECT_FALSE(SaveEmpires());
-  EXPECT_TRUE(SavePlanets());
+  EXPECT_FALSE(InChange([&] { return SaveEmpires(); }));
+  EXPECT_TRUE(InChange([&] { return SavePlanets(); }));
   EXPECT_EQ(Get("korvae.dat"), empires);
   EXPECT_EQ(Get("korvap.dat"), planets);
   EXPECT_EQ(Listing(), "korvae.dat korvap.dat");
@@ -179,7 +179,7 @@ TEST_F(DataBaseTest, BytesBehindTheLastWholeRecordDoNotCount) {
       {
         ConsoleToStandardError();
         LoadEmpires();
-        SaveEmpires();
+        InChange([&] { SaveEmpires(); });
         std::exit(Empires[2].Name == "Empire 2" ? 7 : 1);
       },
       ::testing::ExitedWithCode(7), "^$");

@@ -16,8 +16,8 @@ class FileRotationTest : public GameDirectoryTest {
     Put("korvao.dat", kBefore);
     Put("korvao.dnw", kRebuilt);
   }
-  void Rotate() { RotateFiles("korvao.dat", "korvao.dnw", "korvao.dxx"); }
-  void Recover() { RecoverRotation("korvao.dat", "korvao.dnw", "korvao.dxx"); }
+  void Rotate() { InChange([] { RotateFiles("korvao.dat", "korvao.dnw", "korvao.dxx"); }); }
+  void Recover() { InChange([] { RecoverRotation("korvao.dat", "korvao.dnw", "korvao.dxx"); }); }
 };
 
 }  // namespace

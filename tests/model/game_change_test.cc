@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "game_directory.h"
@@ -9,6 +10,7 @@
 #include "model/orders_file.h"
 #include "model/record_file.h"
 #include "model/results_file.h"
+#include "platform/program_exit.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ class GameChangeTest : public DataBaseDirectoryTest {
 TEST_F(GameChangeTest, ALaunchAndAResultsDeletionAppearAtTheCommit) {
   const std::string listing = Listing();
   const Bytes empires = Get("korvae.dat"), planets = Get("korvap.dat"), results = Get("korvar.dat");
-  BeginGameChange();
+  auto change = std::make_unique<GameChangeScope>();
   OrderRecord launch;
   launch.FleetOwner = 1;
   launch.From = "AA";
@@ -61,7 +63,7 @@ TEST_F(GameChangeTest, ALaunchAndAResultsDeletionAppearAtTheCommit) {
   SavePlanets();
   DeleteSeenResults(1);
 
-  EXPECT_TRUE(GameChangeOpen());
+  EXPECT_TRUE(InsideGameChange());
   EXPECT_EQ(LoadAllOrders().size(), 1u);
   EXPECT_TRUE(LoadAllResults().empty());
   EXPECT_TRUE(Get("korvao.dat").empty());
@@ -69,9 +71,9 @@ TEST_F(GameChangeTest, ALaunchAndAResultsDeletionAppearAtTheCommit) {
   EXPECT_EQ(Get("korvap.dat"), planets);
   EXPECT_EQ(Get("korvar.dat"), results);
 
-  CommitGameChange();
+  change->Commit();
 
-  EXPECT_FALSE(GameChangeOpen());
+  EXPECT_FALSE(InsideGameChange());
   EXPECT_EQ(Listing(), listing);
   EXPECT_EQ(DecodeRecords<OrderRecord>(Get("korvao.dat")).size(), 1u);
   EXPECT_EQ(DecodeRecords<PlanetRecord>(Get("korvap.dat"))[0].Ships, 60);
@@ -79,6 +81,20 @@ TEST_F(GameChangeTest, ALaunchAndAResultsDeletionAppearAtTheCommit) {
   EXPECT_TRUE(Get("korvar.dat").empty());
   EXPECT_EQ(Get("korvar.dnw"), results);
   EXPECT_FALSE(RecoverGameChange({}));
+}
+
+// Every writer of a game file asks for an open change: outside one the
+// program ends before anything is written.
+TEST_F(GameChangeTest, AWriteOutsideAChangeEndsTheProgramAndWritesNothing) {
+  const std::string listing = Listing();
+  const Bytes planets = Get("korvap.dat");
+  Planets[1].Ships = 1;
+  EXPECT_EXIT((ConsoleToStandardError(), SavePlanets()), ::testing::ExitedWithCode(kFileErrorExitCode),
+              "Program fault: a data base written outside a change to the game");
+  EXPECT_EXIT((ConsoleToStandardError(), AppendOrder(OrderRecord{})), ::testing::ExitedWithCode(kFileErrorExitCode),
+              "an order appended outside a change");
+  EXPECT_EQ(Get("korvap.dat"), planets);
+  EXPECT_EQ(Listing(), listing);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(GameDayTest, MaintenanceIsDueOnAnyOtherDate) {
 
 TEST_F(GameDayTest, AdvanceRewritesBothLines) {
   PutText("12\r\n01/01/1990\r\n");
-  EXPECT_EQ(AdvanceGameDay(), 13);
+  EXPECT_EQ(InChange([&] { return AdvanceGameDay(); }), 13);
   EXPECT_EQ(GameDay, 13);
   EXPECT_EQ(GetText(), "13\r\n" + DateText() + "\r\n");
   EXPECT_FALSE(MaintenanceDue());
@@ -62,7 +62,7 @@ TEST_F(GameDayTest, AdvanceRewritesBothLines) {
 TEST_F(GameDayTest, NewGameStartsOnDayOneToday) {
   PutText("40\r\n01/01/1990\r\n");
   CaptureConsole();
-  CreateGameDayFile();
+  InChange([&] { CreateGameDayFile(); });
   EXPECT_EQ(CapturedConsole(), "Initialised the korvadat.txt File\r\n");
   EXPECT_EQ(GetText(), "1\r\n" + DateText() + "\r\n");
   EXPECT_EQ(ReadGameDay(), 1);
@@ -85,7 +85,7 @@ TEST_F(GameDayDeathTest, DayBeyondSixteenBitsIsAFileError) {
   EXPECT_EXIT(
       {
         ConsoleToStandardError();
-        AdvanceGameDay();
+        InChange([&] { AdvanceGameDay(); });
       },
       testing::ExitedWithCode(2),
       ExactOutput("File error: cannot advance the day number of \"korvadat.txt\": Numerical "

@@ -12,9 +12,12 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include "model/data_base.h"
 #include "model/file_names.h"
+#include "model/game_change.h"
+#include "platform/change_log.h"
 #include "model/game_parameters.h"
 #include "platform/files.h"
 
@@ -72,6 +75,25 @@ class DataBaseDirectoryTest : public GameDirectoryTest {
     CurrentEmpire = 0;
   }
 };
+
+// Runs a writer of game files as a change to the game of its own, committed
+// at once, as every program's writes are; gives back what the writer gave.
+// The log of small changes is checkpointed after it, as a program that ends
+// does, so that the test sees the files alone.
+template <typename Writer>
+auto InChange(Writer writer) {
+  GameChangeScope change;
+  if constexpr (std::is_void_v<decltype(writer())>) {
+    writer();
+    change.Commit();
+    CheckpointLog(kGameChangeLogName);
+  } else {
+    auto result = writer();
+    change.Commit();
+    CheckpointLog(kGameChangeLogName);
+    return result;
+  }
+}
 
 // A death-test pattern matching exactly `text` (the whole of what the child
 // wrote to standard error).

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "door/hooks.h"
 #include "door/utility_menu.h"
 #include "model/data_base.h"
+#include "model_door/game_directory.h"
 #include "model/game_parameters.h"
+#include "model/record_file.h"
 #include "model/record_layouts.h"
 #include "platform/console.h"
 #include "serial/comm_driver.h"
@@ -107,14 +112,28 @@ TEST_F(GameHooksTest, WidthsOfferTheStandardWhileNotChosen) {
 
 class GameAbnormalExitTest : public DataBaseDirectoryTest {};
 
-TEST_F(GameAbnormalExitTest, ClosesACallersPortThenSavesAndEndsWithZero) {
+template <typename Record>
+Bytes EncodeRecords(const std::vector<Record>& records) {
+  Bytes bytes;
+  for (const Record& record : records) AppendEncoded(bytes, record);
+  return bytes;
+}
+
+// What the session keeps of its own (the player's settings) is saved onto
+// the records as they are on disk; everything else in memory is no longer
+// the session's to write: every change of the game was committed when made.
+TEST_F(GameAbnormalExitTest, ClosesACallersPortThenSavesThePlayersOwnFieldsAndEndsWithZero) {
   Parameters.NumEmp = 2;
   Parameters.NumPlan = 2;
-  for (int e = 1; e <= 2; ++e) Empires[e].EmpireNumber = static_cast<int16_t>(e);
-  Planets[1].Id = "AA";
-  Planets[2].Id = "AB";
-  Planets[2].Ships = 321;
-  DataBase = {.EmpiresLoaded = true, .PlanetsLoaded = true};
+  EmpireRecord joe;
+  joe.EmpireNumber = 1;
+  joe.SlotFree = false;
+  joe.PlayerName = "Joe";
+  PlanetRecord planet;
+  planet.Ships = 7;
+  Put("korvae.dat", EncodeRecords(std::vector<EmpireRecord>{joe, EmpireRecord{}}));
+  const Bytes planets_before = EncodeRecords(std::vector<PlanetRecord>{planet, planet});
+  Put("korvadat.txt", {'5', '\r', '\n'});
   const std::string saved = "Data saved after Abnormal Exit! \r\n";
   struct Case {
     bool local;
@@ -123,16 +142,22 @@ TEST_F(GameAbnormalExitTest, ClosesACallersPortThenSavesAndEndsWithZero) {
   // A local call never touches the serial routines.
   const Case cases[] = {{true, saved}, {false, "<port closed before the save>\r\n" + saved}};
   for (const Case& c : cases) {
-    std::filesystem::remove("korvap.dat");
-    std::filesystem::remove("korvae.dat");
+    Put("korvap.dat", planets_before);
     Settings = DoorSettings{};
     Settings.LocalMode = c.local;
     EXPECT_EXIT(
         {
           ConsoleToStandardError();
+          OpenGame({}, false);
+          CurrentEmpire = 1;
+          KeepPlayersOwnFields(true);
+          Empires[1].ExpertMode = true;  // his own
+          Planets[2].Ships = 321;        // not his to write
+          std::filesystem::remove("korvae.dat.saved");
+          std::filesystem::copy_file("korvae.dat", "korvae.dat.saved");
           Comm = CommDriver{};
           Comm.ClosePort = [] {
-            ConsoleWriteLine(Exists("korvap.dat") || Exists("korvae.dat")
+            ConsoleWriteLine(Get("korvae.dat") != Get("korvae.dat.saved")
                                  ? "<port closed after the save>"
                                  : "<port closed before the save>");
           };
@@ -140,10 +165,12 @@ TEST_F(GameAbnormalExitTest, ClosesACallersPortThenSavesAndEndsWithZero) {
         },
         ::testing::ExitedWithCode(0), ExactOutput(c.output))
         << c.local;
-    ASSERT_EQ(Get("korvap.dat").size(), 2u * 59);
-    ASSERT_EQ(Get("korvae.dat").size(), 2u * 187);
-    Bytes planets = Get("korvap.dat");
-    EXPECT_EQ(planets[59 + 52] | planets[59 + 53] << 8, 321);
+    EXPECT_EQ(Get("korvap.dat"), planets_before);
+    const Bytes empires = Get("korvae.dat");
+    ASSERT_EQ(empires.size(), 2u * 187);
+    EXPECT_EQ(empires[empire_layout::kExpertMode], 1);
+    EXPECT_EQ(empires[187 + empire_layout::kExpertMode], 0);
+    std::filesystem::remove("korvae.dat.saved");
   }
 }
 

@@ -68,7 +68,7 @@ TEST_F(OrdersFileTest, OrdersPassResolvesArrivalsAndCarriesTheRest) {
   Put("korvao.dat", Encode(before));
   Put("korvao.dnw", {});
   std::vector<int> arrived;
-  ForEachOrder([&](const OrderRecord& o) { arrived.push_back(o.FleetOwner); });
+  InChange([&] { ForEachOrder([&](const OrderRecord& o) { arrived.push_back(o.FleetOwner); }); });
   EXPECT_EQ(arrived, (std::vector<int>{1, 4}));
 
   const auto after = LoadAllOrders();
@@ -92,7 +92,7 @@ TEST_F(OrdersFileTest, EmptyOrdersFile) {
   Put("korvao.dat", {});
   Put("korvao.dnw", Bytes(18, 1));
   int arrivals = 0;
-  ForEachOrder([&](const OrderRecord&) { ++arrivals; });
+  InChange([&] { ForEachOrder([&](const OrderRecord&) { ++arrivals; }); });
   EXPECT_EQ(arrivals, 0);
   EXPECT_EQ(Get("korvao.dat"), Bytes{});
   EXPECT_EQ(Get("korvao.dnw"), Bytes{});
@@ -108,13 +108,13 @@ TEST_F(OrdersFileTest, InterruptedRunLeavesOrdersAndResultsAsBefore) {
   Put("korvao.dnw", {});
   Put("korvar.dat", results);
   EXPECT_EXIT(
-      {
+      InChange([] {
         OpenResults();
         ForEachOrder([](const OrderRecord& o) {
           AppendResult(ResultRecord{});
           if (o.FleetOwner == 3) ExitProgram(0);
         });
-      },
+      }),
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(Get("korvao.dat"), orders);
   EXPECT_EQ(Get("korvar.dat"), results);
@@ -123,7 +123,7 @@ TEST_F(OrdersFileTest, InterruptedRunLeavesOrdersAndResultsAsBefore) {
 
 TEST_F(OrdersFileTest, AppendOrderAddsOneRecordAfterTheLastWholeOne) {
   Put("korvao.dat", Encode({Order(1, 3)}));
-  AppendOrder(Order(2, 4));
+  InChange([&] { AppendOrder(Order(2, 4)); });
   EXPECT_EQ(Get("korvao.dat"), Encode({Order(1, 3), Order(2, 4)}));
 
   // A partial record at the end (an interrupted write) is not read, and the
@@ -132,7 +132,7 @@ TEST_F(OrdersFileTest, AppendOrderAddsOneRecordAfterTheLastWholeOne) {
   damaged.insert(damaged.end(), 7, 0xFF);
   Put("korvao.dat", damaged);
   EXPECT_EQ(LoadAllOrders().size(), 1u);
-  AppendOrder(Order(5, 2));
+  InChange([&] { AppendOrder(Order(5, 2)); });
   EXPECT_EQ(Get("korvao.dat"), Encode({Order(1, 3), Order(5, 2)}));
   EXPECT_EQ(Listing(), "korvao.dat");
 }
@@ -141,7 +141,7 @@ TEST_F(OrdersFileTest, MissingOrdersFileIsFatal) {
   EXPECT_EXIT(
       {
         ConsoleToStandardError();
-        AppendOrder(Order(1, 1));
+        InChange([&] { AppendOrder(Order(1, 1)); });
       },
       ::testing::ExitedWithCode(2), "korvao\\.dat");
   EXPECT_FALSE(Exists("korvao.dat"));
@@ -152,7 +152,7 @@ TEST_F(OrdersFileTest, MissingOrdersFileIsFatal) {
 TEST_F(OrdersFileTest, OrdersPassAfterAnInterruptedRotation) {
   Put("korvao.dxx", Encode({Order(2, 3)}));
   Put("korvao.dnw", Encode({Order(2, 2)}));
-  ForEachOrder([](const OrderRecord&) { FAIL() << "no order arrives"; });
+  InChange([&] { ForEachOrder([](const OrderRecord&) { FAIL() << "no order arrives"; }); });
   const auto after = LoadAllOrders();
   ASSERT_EQ(after.size(), 1u);
   EXPECT_EQ(after[0].DaysLeft, 2);

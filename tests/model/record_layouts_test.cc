@@ -203,6 +203,21 @@ TEST(RecordLayoutsTest, MessageRecordGoldenBytesKeepTheReservedBytes) {
 
 // A length byte beyond the field's maximum is clamped to it; the re-encoded
 // field then carries the clamped length.
+TEST(RecordLayoutsTest, EmpireEventGoldenBytes) {
+  const Bytes bytes = Builder{}.I16(12).I16(300).Byte(kPlagueTook).Str("CZ", 2).I16(-2).bytes;
+  ASSERT_EQ(bytes.size(), 10u);
+  EmpireEvent e = Decoded<EmpireEvent>(bytes);
+  EXPECT_EQ(e.Empire, 12);
+  EXPECT_EQ(e.Day, 300);
+  EXPECT_EQ(e.Kind, kPlagueTook);
+  EXPECT_EQ(e.Planet, "CZ");
+  EXPECT_EQ(e.Count, -2);
+  EXPECT_EQ(Encoded(e), bytes);
+  const Bytes own = Builder{}.I16(3).I16(9).Byte(kEmpireDied).Str("", 2).I16(0).bytes;
+  EXPECT_EQ(Decoded<EmpireEvent>(own).Planet, "");
+  EXPECT_EQ(Encoded(Decoded<EmpireEvent>(own)), own);
+}
+
 TEST(RecordLayoutsTest, OverlongLengthBytesAreClamped) {
   Bytes empire = EmpireBytes();
   empire[2] = 255;  // Name

@@ -45,7 +45,7 @@ TEST_F(ResultsFileTest, BatchReachesTheFileAtClose) {
   AppendResult(Result(3, 0));
   AppendResult(Result(4, 4));
   EXPECT_EQ(Get("korvar.dat"), before);
-  CloseResults();
+  InChange([&] { CloseResults(); });
   EXPECT_EQ(Get("korvar.dat"), Encode({Result(1, 2, 3), Result(3, 0), Result(4, 4)}));
   EXPECT_EQ(Listing(), "korvar.dat");
 }
@@ -57,7 +57,7 @@ TEST_F(ResultsFileTest, PartialRecordAtTheEndIsDroppedWhenAppending) {
   EXPECT_EQ(LoadAllResults().size(), 1u);
   OpenResults();
   AppendResult(Result(2, 1));
-  CloseResults();
+  InChange([&] { CloseResults(); });
   EXPECT_EQ(Get("korvar.dat"), Encode({Result(1, 2), Result(2, 1)}));
 }
 
@@ -84,18 +84,18 @@ TEST_F(ResultsFileTest, DeletingSeenResults) {
   const Bytes before = Encode({Result(3, 5), Result(3, 0), Result(5, 5), Result(7, 3)});
   Put("korvar.dat", before);
   Put("korvar.dnw", {});
-  DeleteSeenResults(3);
+  InChange([&] { DeleteSeenResults(3); });
   EXPECT_EQ(Sides(), (std::vector<std::pair<int, int>>{{-3, 5}, {5, 5}, {7, -3}}));
   EXPECT_EQ(Get("korvar.dnw"), before);
   EXPECT_EQ(Listing(), "korvar.dat korvar.dnw");
   for (const auto& r : LoadAllResults()) EXPECT_FALSE(ResultVisibleTo(r, 3));
 
-  DeleteSeenResults(5);
+  InChange([&] { DeleteSeenResults(5); });
   EXPECT_EQ(Sides(), (std::vector<std::pair<int, int>>{{7, -3}}));
   const auto kept = LoadAllResults();
   EXPECT_EQ(kept[0].Planet, "AC");
   EXPECT_EQ(kept[0].ShipsAfter, 5);
 
-  DeleteSeenResults(7);
+  InChange([&] { DeleteSeenResults(7); });
   EXPECT_EQ(Get("korvar.dat"), Bytes{});
 }

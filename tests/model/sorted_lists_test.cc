@@ -40,7 +40,7 @@ TEST_F(SortedListsTest, PlanetsByRowThenColumn) {
     Planets[k].X = places[k - 1][0];
     Planets[k].Y = places[k - 1][1];
   }
-  BuildPlanetOrder();
+  InChange([&] { BuildPlanetOrder(); });
   const auto entries = DecodeRecords<PlanetSortEntry>(Get("korvaps.dat"));
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].Id, "AC");
@@ -65,7 +65,7 @@ TEST_F(SortedListsTest, EmpiresSortedUpToTheLastInPlayWithSelectionSortTies) {
   SetEmpire(4, false, 0, 20, 3);
   SetEmpire(5, true, 100, 100, 100);
   SetEmpire(6, true, 0, 0, 0);
-  BuildEmpireOrder();
+  InChange([&] { BuildEmpireOrder(); });
   EXPECT_EQ(Column(&EmpireSortEntry::ByNumber), (std::vector<int>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(Column(&EmpireSortEntry::ByShips), (std::vector<int>{3, 2, 1, 4, 5, 6}));
   EXPECT_EQ(Column(&EmpireSortEntry::ByProduction), (std::vector<int>{2, 4, 1, 3, 5, 6}));
@@ -77,7 +77,7 @@ TEST_F(SortedListsTest, EmpiresSortedUpToTheLastInPlayWithSelectionSortTies) {
 TEST_F(SortedListsTest, AllSlotsFreeWritesTheIdentityList) {
   Parameters.NumEmp = 20;
   for (int k = 1; k <= 20; ++k) SetEmpire(k, true, 50 - k, k, k % 3);
-  BuildEmpireOrder();
+  InChange([&] { BuildEmpireOrder(); });
   Bytes expected;
   for (int k = 1; k <= 20; ++k) {
     for (int word = 0; word < 6; ++word) {
@@ -91,7 +91,7 @@ TEST_F(SortedListsTest, AllSlotsFreeWritesTheIdentityList) {
 TEST_F(SortedListsTest, OnlyTheFirstThreeInPlayAreSorted) {
   Parameters.NumEmp = 20;
   for (int k = 1; k <= 20; ++k) SetEmpire(k, k > 3, k, 21 - k, k % 2);
-  BuildEmpireOrder();
+  InChange([&] { BuildEmpireOrder(); });
   std::vector<int> tail;
   for (int k = 4; k <= 20; ++k) tail.push_back(k);
   auto ships = Column(&EmpireSortEntry::ByShips);

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "model/data_base.h"
+#include "model/file_names.h"
 #include "model/game_parameters.h"
+#include "model/orders_file.h"
+#include "model/record_file.h"
 #include "tests/door/door_test_support.h"
+#include "tests/harness/scratch_files.h"
 
 namespace {
 
@@ -22,6 +29,12 @@ class StandingsTest : public DoorTest {
  protected:
   void SetUp() override {
     DoorTest::SetUp();
+    // The ships shown come from the orders file as well: none in flight.
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path);
+    FileNames = GameFileNames{};
+    SetFileNames();
+    WriteOrders({});
     Recorder.hang_up_when_input_ends = false;
     Parameters = GameParameters{};
     Parameters.NumEmp = 4;
@@ -38,7 +51,27 @@ class StandingsTest : public DoorTest {
                                        orders[k - 1][2]};
     }
   }
-  void TearDown() override { CurrentEmpire = 0; }
+  void TearDown() override {
+    CurrentEmpire = 0;
+    std::filesystem::current_path(previous_);
+  }
+
+  static void WriteOrders(const std::vector<OrderRecord>& orders) {
+    Bytes bytes;
+    for (const OrderRecord& order : orders) AppendEncoded(bytes, order);
+    WriteFixture(FileNames.OrderFileName, std::string(bytes.begin(), bytes.end()));
+  }
+
+  static OrderRecord Fleet(int16_t owner, int16_t ships, int16_t days_left, int16_t travel_days) {
+    OrderRecord order;
+    order.FleetOwner = owner;
+    order.From = "AA";
+    order.To = "AB";
+    order.FleetShips = ships;
+    order.DaysLeft = days_left;
+    order.TravelDays = travel_days;
+    return order;
+  }
 
   static EmpireRecord& Play(int e, const char* name, int16_t planets, int16_t ships, int16_t prod) {
     EmpireRecord& empire = Empires[e];
@@ -50,6 +83,8 @@ class StandingsTest : public DoorTest {
     return empire;
   }
 
+  ScratchDirectory dir_;
+  std::filesystem::path previous_;
   TextWriter file_ = CreateTextWriter("unused.txt");
 };
 
@@ -85,6 +120,41 @@ TEST_F(StandingsTest, EachOrderWalksItsWordOfTheSortedList) {
         std::string(" \r\nPlayer Standings in order of ") + c.title + ", Date: 12\r\n" + kHeader + rows;
     EXPECT_TRUE(file_.text.starts_with(table)) << file_.text;
   }
+}
+
+// Launches since the game day lowered ShipsAvailable; every table shows the
+// game day's ships, so that the table by ships stays in its order and nobody
+// sees a rival's launches of today.
+TEST_F(StandingsTest, ShipsAsTheGameDayLeftThemInEveryOrder) {
+  Empires[1].ShipsAvailable = 70;   // launched 30 + 20 today
+  Empires[4].ShipsAvailable = 850;  // launched 50 today
+  WriteOrders({Fleet(1, 30, 2, 2), Fleet(4, 50, 1, 1), Fleet(1, 20, 3, 3),
+               Fleet(1, 99, 1, 2), Fleet(4, 7, 2, 5),  // launched before the game day
+               Fleet(9, 500, 1, 1)});                  // no empire of this game
+  const ShipsByEmpire ships = DayStartShips(LoadAllOrders());
+  EXPECT_EQ(ships[1], 120);
+  EXPECT_EQ(ships[3], 0);
+  EXPECT_EQ(ships[4], 900);
+  for (char order : {'I', 'O', 'P', 'S'}) {
+    SCOPED_TRACE(order);
+    file_.text.clear();
+    ShowStandings(order, true, file_);
+    EXPECT_NE(file_.text.find(kAlpha), std::string::npos) << file_.text;
+    EXPECT_NE(file_.text.find(kDelta), std::string::npos) << file_.text;
+  }
+}
+
+// A newcomer's slot was sorted as a free one; by ships he takes his place.
+TEST_F(StandingsTest, ANewcomerOfTodayTakesHisPlaceByShips) {
+  Play(2, "Beta", 1, 100, 10).DayJoined = GameDay;
+  EmpireOrder[1].ByShips = 4;  // Delta 900, Alpha 120, Gamma 0, the free slot
+  EmpireOrder[2].ByShips = 1;
+  EmpireOrder[3].ByShips = 3;
+  EmpireOrder[4].ByShips = 2;
+  EXPECT_EQ(StandingsPlaces('S', DayStartShips({})), (std::vector<int>{4, 1, 2, 3}));
+  EXPECT_EQ(StandingsPlaces('I', DayStartShips({})), (std::vector<int>{1, 2, 3, 4}));
+  Empires[2].DayJoined = GameDay - 1;  // sorted by the game day: its place stands
+  EXPECT_EQ(StandingsPlaces('S', DayStartShips({})), (std::vector<int>{4, 1, 3, 2}));
 }
 
 TEST_F(StandingsTest, ToTheCallerInColourWithThePlayerMarked) {

@@ -119,4 +119,36 @@ TEST_F(GameplayResults, ShownFromThePlayersSideTheConqueredPlanetNamedOnceThenDe
   EXPECT_FALSE(PathExists(game.dir.PathOf("korvar.dxx")));
 }
 
+// Planet names of 40 characters: each result line is broken at a word, its
+// rest indented, and no line passes 79 columns.
+TEST(GameplayResultLines, LongPlanetNamesWrapAtAWordWithinTheScreen) {
+  GameplayGame game;
+  const std::string joes = "Outer Colony of the Far Eastern Reaches I";   // 41: cut to 40
+  const std::string ritas = "Northernmost Fortress of the Rival Reach";
+  game.Own(2, 1, 7, joes.substr(0, 40));
+  game.Own(8, 2, 30, ritas);
+  game.Recount();
+  game.results = {Result(1, 2, "AH", kDefenceHeld, 10, 30, 28, 4), Result(2, 1, "AB", kAttackerWon, 40, 7, 33, 4)};
+  game.Write();
+  ProgramRun run = game.Play({{"View Credits", "\r"},
+                              {"Review results", "\r"},
+                              {"Delete Results?", "\r"},
+                              {"Review messages", "n\r"},
+                              {"Main command", "q\r"},
+                              {"Quit", "y\r"}});
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::vector<std::string> lines = LinesFrom(run.out, "-------- Day 4 --------");
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 7),
+            (std::vector<std::string>{
+                " Your 10 ships arrived at Northernmost Fortress of the Rival Reach(AH) It had",
+                "   30 ships of ",
+                " Rival Reach...  You lost, and they still have 28 ships .",
+                " 40 ships of Rival Reach arrived at ",
+                " Outer Colony of the Far Eastern Reaches (AB) You were defeated, and 33 ships",
+                "   landed.",
+            }));
+  for (const std::string& line : LinesFrom(run.out, "Results, Today's Date")) EXPECT_LE(line.size(), 79u) << line;
+}
+
 }  // namespace

@@ -185,6 +185,34 @@ TEST(GameplayViews, ViewAroundACornerPlanetAsksTheWidthOnceAndKeepsIt) {
   EXPECT_EQ(game.SavedEmpires()[0].ViewWidth, 5);
 }
 
+// The help's example (with a planet of this small game for BB), typed ahead
+// by a player who has not chosen his view size: every answer goes where the
+// help says, none to the width question.
+TEST(GameplayViews, TheHelpsTypedAheadExampleWithoutAChosenViewSize) {
+  GameplayGame game;
+  game.Write();
+  // The quit waits for the view's last row: a key typed while it is drawn would end it.
+  std::vector<InputStep> steps = KnownPlayerLogIn();
+  steps.push_back({"Main command", "L:aa;ab;30;t;ad;ae;v;ah\r"});
+  steps.push_back({" 15 \r\n     5  6", "q\r"});
+  steps.push_back({"Quit", "y\r"});
+  ProgramRun run = game.Play(steps);
+  const std::string typed = "L:aa;ab;30;t;ad;ae;v;ah";
+  std::vector<std::string> lines = LinesFrom(run.out, Command(typed));
+  lines.resize(std::min<size_t>(lines.size(), 24));
+  const std::string stacked = kMainPrompt;  // a command taken from the line shows no line end of its own
+  EXPECT_EQ(Joined(lines),
+            Joined({Command(typed), "", "Launch From?[AA]>aa", "Launch To  ?[AA]>ab",
+                    "Qty,0 aborts[1]>30", "launching 30 ships from AA to AB", "They will arrive in 1 Day.",
+                    " ", stacked + "t", "", "Travel time between 2 planets..", "Start Planet[AA]>ad",
+                    "End   Planet[AB]>ae", "Journey from AD to AE takes 3 Days.", " ", stacked + "v", "",
+                    " You haven't chosen your default view size: 11 this time.", "Check out...[AD]>ah", "",
+                    "View around Planet AH: ", "     5  6  7  8  9 10 11 12 13 14 15",
+                    "  5 .  .  .  .  .  .  .  .  .  .  .    5 ", "  6 .  .  .  .  .  .  .  .  .  .  .    6 "}));
+  EXPECT_EQ(run.out.find("not between"), std::string::npos) << run.out;
+  EXPECT_EQ(game.SavedEmpires()[0].ViewWidth, -1);  // asked at a V typed alone
+}
+
 TEST(GameplayViews, TheUtilityMenuSetsTheViewAndMapWidthsOfTheCallersEmpire) {
   GameplayGame game;
   game.Write();

@@ -26,8 +26,13 @@ TEST(MakeDemoTest, SetsUpALocalGameAndKeepsItWhenRunAgain) {
   EXPECT_EQ(ReadFileText(dir.PathOf("demo/KVCRED.TXT")),
             ReadFileText(std::string(KORVANE_SOURCE_DIR) + "/gameplay/KVCRED.TXT"));
   EXPECT_EQ(ReadFileText(dir.PathOf("demo/userinfo.txt")), "Demo Player\r\n38400\r\n1\r\n3600\r\n");
-  EXPECT_EQ(ReadFileText(dir.PathOf("demo/MsgHelp.Txt")),
-            ReadFileText(std::string(KORVANE_SOURCE_DIR) + "/messages/MsgHelp.Txt"));
+  for (const char* text : {"messages/MsgHelp.Txt", "model_door/KVRULES.TXT", "door/KVCOLOR.TXT",
+                           "messages/MailHelp.Txt"}) {
+    const std::string name = std::string(text).substr(std::string(text).find('/') + 1);
+    EXPECT_EQ(ReadFileText(dir.PathOf("demo/" + name)),
+              ReadFileText(std::string(KORVANE_SOURCE_DIR) + "/" + text))
+        << name;
+  }
 
   const std::string planets = ReadFileText(dir.PathOf("demo/korvap.dat"));
   ProgramRun second = MakeDemo(dir);

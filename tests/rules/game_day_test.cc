@@ -12,6 +12,7 @@
 #include "rules/planet_update.h"
 #include "rules/victory.h"
 #include "rules_fixture.h"
+#include "tests/model/game_directory.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ class GameDayTest : public RulesTest {
       Empires[k].Winner = false;
     }
     OpenResults();
-    ForEachOrder(ResolveArrival);
-    CloseResults();
+    InChange([&] { ForEachOrder(ResolveArrival); });
+    InChange([&] { CloseResults(); });
     DailyPlanetUpdate();
     CountPlanets();
     RecordDeathsAndWinners();
@@ -58,9 +59,11 @@ TEST_F(GameDayTest, FleetsArrivingAtOnePlanetFightOneAfterAnotherBeforeItProduce
   Own(2, 3, 5, 3);
   Own(4, 3, 20, 1);
   Own(1, 1, 20, 1);
-  AppendOrder(Fleet(1, 2, 10));
-  AppendOrder(Fleet(1, 2, 4));  // lands on its empire's planet, taken a moment ago
-  AppendOrder(Fleet(3, 2, 6));  // fights the new owner of the planet it lost
+  InChange([&] { AppendOrder(Fleet(1, 2, 10)); });
+  InChange([&] {
+    AppendOrder(Fleet(1, 2, 4));  // lands on its empire's planet, taken a moment ago
+    AppendOrder(Fleet(3, 2, 6));  // fights the new owner of the planet it lost
+  });
   RunDay();
 
   const std::vector<ResultRecord> results = LoadAllResults();
@@ -93,7 +96,7 @@ TEST_F(GameDayTest, AnEmpireWithoutPlanetsLivesWhileItsFleetFliesAndDiesTheDayIt
   Own(1, 1, 50, 2);
   OrderRecord order = Fleet(2, 1, 8);
   order.DaysLeft = 2;
-  AppendOrder(order);
+  InChange([&] { AppendOrder(order); });
 
   RunDay();
   EXPECT_FALSE(Empires[2].Dead);
