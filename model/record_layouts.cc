@@ -39,8 +39,10 @@ void DecodeRecord(const uint8_t* at, EmpireRecord* r) {
   r->EmpireNumber = DecodeI16(at + kEmpireNumber);
   // Names reach other callers' terminals: whoever wrote the file, no control
   // code of it comes along.
-  r->Name = WithoutControlCodes(DecodeString(at + kName, kNameMax));
-  r->PlayerName = WithoutControlCodes(DecodeString(at + kPlayerName, kNameMax));
+  DecodeStringInto(r->Name, at + kName, kNameMax);
+  BlankControlCodes(r->Name);
+  DecodeStringInto(r->PlayerName, at + kPlayerName, kNameMax);
+  BlankControlCodes(r->PlayerName);
   r->LastDayOn = DecodeI16(at + kLastDayOn);
   r->DayJoined = DecodeI16(at + kDayJoined);
   r->DayDied = DecodeI16(at + kDayDied);
@@ -78,7 +80,8 @@ void DecodeRecord(const uint8_t* at, PlanetRecord* r) {
   DecodeStringInto(r->Id, at + kId, kIdMax);
   r->X = DecodeI16(at + kX);
   r->Y = DecodeI16(at + kY);
-  r->Name = WithoutControlCodes(DecodeString(at + kName, kNameMax));
+  DecodeStringInto(r->Name, at + kName, kNameMax);
+  BlankControlCodes(r->Name);
   r->Owner = DecodeI16(at + kOwner);
   r->Production = DecodeI16(at + kProduction);
   r->Ships = DecodeI16(at + kShips);
