@@ -32,9 +32,11 @@ test: build build-san
 	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS)
 
 # Every fault point of dailyexec on the largest game, and 400 random kills;
-# `make test` runs a sample of them.
+# `make test` runs a sample of them. Then eight nodes playing at once for 100
+# calls each (`make test` plays 6); KORVANE_STRESS_SEED=N repeats a run.
 faults: build
 	KORVANE_FAULTS=full $(BUILD)/bin/fault_tests
+	KORVANE_FAULTS=full $(BUILD)/bin/caller_tests --gtest_filter='ConcurrentCallers.*'
 
 # Each fuzz target for FUZZ_SECONDS with libFuzzer (clang), starting from the
 # checked-in corpus; what it finds new goes to build-fuzz/corpus/, a crashing

@@ -194,15 +194,6 @@ MaintenanceOutcome RunBranch(const MaintenanceOptions& options) {
 
 }  // namespace
 
-std::string FinalBulletinName(const std::string& bulletin, const std::string& date) {
-  const std::string stamp =
-      date.size() == 10 ? "-" + date.substr(6, 4) + date.substr(0, 2) + date.substr(3, 2) : "-final";
-  const size_t slash = bulletin.rfind('/');
-  const size_t dot = bulletin.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return bulletin + stamp;
-  return bulletin.substr(0, dot) + stamp + bulletin.substr(dot);
-}
-
 MaintenanceOutcome RunDailyMaintenance(const MaintenanceOptions& options) {
   MaintenanceOutcome outcome = MaintenanceOutcome::NotDue;
   ChangeGame([&outcome, &options] {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "model/file_names.h"  // FinalBulletinName
+
 enum class MaintenanceOutcome { DayProcessed, NotDue, GameOver, NewGame };
 
 // What the sysop asked of the runs (dailyexec's options); -1: not asked.
@@ -25,7 +27,3 @@ struct MaintenanceOptions {
 // Runs the branch the game's state calls for, as one change to the game, on
 // the records as they are then; the game is open.
 MaintenanceOutcome RunDailyMaintenance(const MaintenanceOptions& options = {});
-
-// The dated bulletin of a game won on `date` ("mm/dd/yyyy"): beside the
-// bulletin, its name with "-yyyymmdd" before the extension.
-std::string FinalBulletinName(const std::string& bulletin, const std::string& date);

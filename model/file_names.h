@@ -31,3 +31,10 @@ void SetFileNames();
 
 // "korvam.dat", "korvam.dnw", "korvam.dxx".
 void SetMessageFileNames();
+
+// The dated bulletin of a game won on `date` ("mm/dd/yyyy"): beside the
+// bulletin, its name with "-yyyymmdd" before the extension ("-final" when
+// the date is not one).
+std::string FinalBulletinName(const std::string& bulletin, const std::string& date);
+// Whether `path` is a dated bulletin of `bulletin`, of any date.
+bool IsFinalBulletinName(const std::string& path, const std::string& bulletin);

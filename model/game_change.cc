@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "model/file_names.h"
+#include "platform/change_targets.h"
+#include "platform/direct_files.h"
 #include "platform/file_change.h"
 #include "platform/program_exit.h"
 
@@ -43,7 +46,31 @@ void RequireGameChange(const char* writer) {
   ExitProgram(kFileErrorExitCode);
 }
 
+namespace {
+
+// The files the game writes outside its directory: each bulletin as named,
+// as resolved and where a link of the sysop's sends it, and their dated
+// copies beside them.
+void AllowFilesElsewhere(const std::vector<std::string>& files_elsewhere) {
+  std::vector<std::string> paths;
+  for (const std::string& file : files_elsewhere) {
+    if (file.empty()) continue;
+    for (const std::string& path : {file, ResolveFileName(file), WritePath(file, true)}) {
+      paths.push_back(path);
+    }
+  }
+  SetChangeTargetsElsewhere([paths](const std::string& path) {
+    for (const std::string& known : paths) {
+      if (path == known || IsFinalBulletinName(path, known)) return true;
+    }
+    return false;
+  });
+}
+
+}  // namespace
+
 bool RecoverGameChange(const std::vector<std::string>& files_elsewhere, bool temporaries_too) {
+  AllowFilesElsewhere(files_elsewhere);
   const bool finished = CompleteFileChange(kGameChangeJournalName, kGameChangeLogName, temporaries_too);
   if (!temporaries_too) return finished;
   RemoveTemporariesIn(".");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 
+#include "platform/change_targets.h"
 #include "platform/program_exit.h"
 
 namespace {
@@ -189,24 +190,53 @@ void WriteHeading(int fd, int64_t written_to, const std::string& path) {
   WriteAt(fd, heading, sizeof heading, 0, path);
 }
 
+void Close(int fd, const std::string& path) {
+  if (close(fd) != 0) Fail(path, "write", errno);
+}
+
+// Why an entry names a file the log may not write; empty when none does.
+std::string RefusedEntry(const std::vector<LoggedFile>& files) {
+  for (const LoggedFile& file : files) {
+    if (std::string refused = RefusedChangeTarget(file.path, true); !refused.empty()) return refused;
+  }
+  return "";
+}
+
+// Where a replay got to: the log's end, or why the log is refused (then
+// nothing of it was written).
+struct Replayed {
+  int64_t end = kHeadingSize;
+  std::string refused;
+};
+
 // Writes in place the entries from `from` to the end of the log and records
-// how far that got; a torn tail is cut off (it was never committed). The
-// log's end.
-int64_t Replay(int fd, const LogState& state, int64_t from, const std::string& path) {
+// how far that got; a torn tail is cut off (it was never committed). Every
+// entry is checked before any is written: a log naming a file that is not
+// the game's is refused whole.
+Replayed Replay(int fd, const LogState& state, int64_t from, const std::string& path) {
   const LogBytes log = ReadRange(fd, from, state.size, path);
   int64_t at = from;
+  std::vector<std::vector<LoggedFile>> entries;
   std::vector<LoggedFile> files;
   while (at < state.size) {
     const int64_t length = DecodeEntry(log.bytes, at - log.base, &files);
-    if (length == 0) {
-      if (ftruncate(fd, at) != 0) Fail(path, "cut", errno);
-      break;
-    }
-    for (const LoggedFile& file : files) ApplyFile(file);
+    if (length == 0) break;
+    if (std::string refused = RefusedEntry(files); !refused.empty()) return {at, refused};
+    entries.push_back(std::move(files));
     at += length;
   }
+  if (at < state.size && ftruncate(fd, at) != 0) Fail(path, "cut", errno);
+  for (const std::vector<LoggedFile>& entry : entries) {
+    for (const LoggedFile& file : entry) ApplyFile(file);
+  }
   if (at != state.written_to) WriteHeading(fd, at, path);
-  return at;
+  return {at, ""};
+}
+
+// Closes a refused log and puts it aside.
+void Refuse(int fd, const std::string& log, const std::string& why) {
+  Close(fd, log);
+  SetAsideRefused(log, why);
 }
 
 // The log opened for reading and writing; -1 when there is none.
@@ -214,10 +244,6 @@ int OpenLog(const std::string& log, bool create) {
   const int fd = open(log.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
   if (fd < 0 && !(errno == ENOENT && !create)) Fail(log, "open", errno);
   return fd;
-}
-
-void Close(int fd, const std::string& path) {
-  if (close(fd) != 0) Fail(path, "write", errno);
 }
 
 }  // namespace
@@ -254,8 +280,16 @@ void CommitToLog(const std::string& log, const std::vector<LoggedFile>& files) {
     if (ftruncate(fd, 0) != 0) Fail(log, "cut", errno);
     WriteHeading(fd, kHeadingSize, log);
   } else {
-    end = Replay(fd, state, state.written_to, log);
+    const Replayed replayed = Replay(fd, state, state.written_to, log);
+    if (!replayed.refused.empty()) {
+      // Nothing of it is kept: this change starts a log of its own.
+      Refuse(fd, log, replayed.refused);
+      CommitToLog(log, files);
+      return;
+    }
+    end = replayed.end;
   }
+  for (const LoggedFile& file : files) NoteOwnChangeTarget(file.path);
   const Bytes entry = EncodeLogEntry(files);
   WriteAt(fd, entry.data(), entry.size(), end, log);
   if (fdatasync(fd) != 0) {
@@ -282,7 +316,8 @@ void ReplayLog(const std::string& log, bool from_start) {
   if (fd < 0) return;
   const LogState state = ReadState(fd, log);
   if (state.valid) {
-    Replay(fd, state, from_start ? kHeadingSize : state.written_to, log);
+    const Replayed replayed = Replay(fd, state, from_start ? kHeadingSize : state.written_to, log);
+    if (!replayed.refused.empty()) return Refuse(fd, log, replayed.refused);
   } else if (state.size > 0 && ftruncate(fd, 0) != 0) {
     Fail(log, "cut", errno);
   }
@@ -295,14 +330,20 @@ void CheckpointLog(const std::string& log) {
   const LogState state = ReadState(fd, log);
   std::set<std::string> paths;
   if (state.valid) {
-    const int64_t end = Replay(fd, state, state.written_to, log);
-    const LogBytes entries = ReadRange(fd, kHeadingSize, end, log);
+    Replayed replayed = Replay(fd, state, state.written_to, log);
+    const LogBytes entries = ReadRange(fd, kHeadingSize, replayed.end, log);
     std::vector<LoggedFile> files;
-    for (int64_t at = kHeadingSize; at < end;) {
+    for (int64_t at = kHeadingSize; replayed.refused.empty() && at < replayed.end;) {
       const int64_t length = DecodeEntry(entries.bytes, at - entries.base, &files);
       if (length == 0) break;
+      replayed.refused = RefusedEntry(files);
       for (const LoggedFile& file : files) paths.insert(file.path);
       at += length;
+    }
+    if (!replayed.refused.empty()) {
+      Refuse(fd, log, replayed.refused);
+      wrote_to_log = false;
+      return;
     }
   }
   for (const std::string& path : paths) {

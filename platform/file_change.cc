@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/change_targets.h"
 #include "platform/game_lock.h"
 #include "platform/program_exit.h"
 
@@ -327,6 +328,22 @@ void CommitFileChange() {
 
 namespace {
 
+// Why a journal names a file that is not the game's; empty when it names
+// none. Its targets are replaced or removed, never followed, so a link there
+// is no harm (a write of the game's own replaces one); what a temporary is,
+// the target becomes, so that must be a file the game made.
+std::string RefusedJournal(const Journal& journal) {
+  for (const auto& [temporary, target] : journal.puts) {
+    std::string refused = RefusedChangeTemporary(temporary);
+    if (refused.empty()) refused = RefusedChangeTarget(target, false);
+    if (!refused.empty()) return refused;
+  }
+  for (const std::string& target : journal.removals) {
+    if (std::string refused = RefusedChangeTarget(target, false); !refused.empty()) return refused;
+  }
+  return "";
+}
+
 bool CompleteJournal(const std::string& journal_name) {
   const std::string path = WritePath(journal_name, true);
   struct stat info {};
@@ -343,6 +360,10 @@ bool CompleteJournal(const std::string& journal_name) {
     // Never committed whole (a journal is renamed into place complete), so
     // it names nothing to finish.
     if (unlink(path.c_str()) != 0) FatalFileError(path, "remove", errno);
+    return false;
+  }
+  if (std::string refused = RefusedJournal(journal); !refused.empty()) {
+    SetAsideRefused(path, refused);
     return false;
   }
   ApplyJournal(journal, path);

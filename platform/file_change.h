@@ -52,6 +52,9 @@ void DropFileChange();
 // the log holds that was not written (all of it, and a checkpoint, with
 // after_crash: every program may have been stopped by a power cut). True
 // when a journal's change was finished.
+// A journal or log that names a file the game does not write (change_targets.h)
+// is carried out in no part: it is set aside and the game goes on as it
+// stands.
 bool CompleteFileChange(const std::string& journal, const std::string& log = "",
                         bool after_crash = true);
 

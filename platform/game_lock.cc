@@ -84,7 +84,11 @@ bool LockGame(GameLockMode mode, int wait_ms) {
   }
   using Clock = std::chrono::steady_clock;
   const Clock::time_point give_up = Clock::now() + std::chrono::milliseconds(wait_ms);
-  // Short sleeps first: another program's change lasts about a millisecond.
+  // Another program's change lasts about a millisecond, so while several
+  // callers wait their turn the pauses stay short, or the last of them would
+  // sleep through the moments the game is free; a wait that lasts (someone
+  // holds the game for longer) backs off to pauses that cost nothing.
+  const Clock::time_point long_wait = Clock::now() + std::chrono::milliseconds(300);
   int pause_us = 100;
   for (;;) {
     if (TryBoth(mode)) {
@@ -97,7 +101,7 @@ bool LockGame(GameLockMode mode, int wait_ms) {
     const int sleep_us = static_cast<int>(std::min<long long>(pause_us, left));
     struct timespec pause = {0, sleep_us * 1000L};
     nanosleep(&pause, nullptr);
-    pause_us = std::min(pause_us * 2, 10000);
+    pause_us = std::min(pause_us * 2, now < long_wait ? 500 : 10000);
   }
 }
 
