@@ -19,7 +19,7 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_WERROR=ON >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_WERROR=ON -DKORVANE_STATIC_RUNTIME=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-san: deps
@@ -66,7 +66,7 @@ install: build
 # Only the programs: a new sysop is playing within a minute, tests unbuilt.
 PROGRAMS := gameinit dailyexec gameplay sysedit
 play: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_STATIC_RUNTIME=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	scripts/make-demo.sh $(DEMO) $(BUILD)/bin
 	cd $(DEMO) && "$(CURDIR)/$(BUILD)/bin/gameplay"

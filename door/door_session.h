@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -55,6 +56,11 @@ struct DoorSession {
   // saves only the data bases that were loaded.
   bool CallerMayLeave = false;
   bool CallerGone = false;
+  // The output's last look at the carrier (terminal_output.cc): the bytes
+  // sent since, and when, in monotonic milliseconds; a fresh session looks
+  // at its first output.
+  size_t SentSinceCarrierLook = SIZE_MAX;
+  long long LastCarrierLook = 0;
 
   // Status-line texts, max 20 each.
   std::string GameTitle;

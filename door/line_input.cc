@@ -80,20 +80,30 @@ int HandleLocalKey(int (*handle)(int)) {
 
 int AcceptedCharacterOnly(int c) { return AcceptedLineCharacter(c) ? c : -1; }
 
+// Set while characters the caller sent together (a burst: a typed-ahead
+// line, a paste, a fast typist's keys) are taken one by one: the carrier and
+// the idle limit were looked at when the burst began and are looked at again
+// once it is used up, so a burst costs one wait and a few system calls
+// rather than several per character. The local keyboard is still served
+// first at every character (a look that costs nothing without one).
+bool in_caller_burst = false;
+
 // Waits for one character that `handle` accepts; the local keyboard is served
 // before the caller, and the caller's character stays for the next pass when
 // both have one.
 int WaitForCharacter(int (*handle)(int)) {
   for (;;) {
-    CheckCarrierWhileWaiting();
     bool anything = false;
     int c = -1;
+    if (!in_caller_burst) CheckCarrierWhileWaiting();
     if (LocalKeyWaiting()) {
       anything = true;
       c = HandleLocalKey(handle);
     }
+    in_caller_burst = false;
     if (c < 0 && !Settings.LocalMode && Comm.CharReady()) {
       anything = true;
+      in_caller_burst = true;
       c = handle(Comm.ReadChar());
     }
     if (anything) NoteActivity();
@@ -215,6 +225,15 @@ bool KeyHit() {
   }
   Comm.ReadChar();
   return true;
+}
+
+bool ListingKeyHit(ListingKeys& keys) {
+  if (keys.RecordsToNextLook > 0) {
+    --keys.RecordsToNextLook;
+    return false;
+  }
+  keys.RecordsToNextLook = kListingKeyInterval - 1;
+  return KeyHit();
 }
 
 void WaitForAnyKey() {

@@ -32,6 +32,18 @@ void InputRejected(std::string_view what);
 // Whether a key is waiting, from the caller or the local keyboard; consumes it.
 bool KeyHit();
 
+// The key check of a long list, asked after every record it passes: KeyHit
+// at the first record and then at every kListingKeyInterval-th, so that a
+// list of 20,000 records makes a few hundred system calls for its keys
+// rather than several per record. A key typed ahead of the list stops it
+// after its first record, as KeyHit would; one typed while it runs stops it
+// within kListingKeyInterval records.
+inline constexpr int kListingKeyInterval = 32;
+struct ListingKeys {
+  int RecordsToNextLook = 0;
+};
+bool ListingKeyHit(ListingKeys& keys);
+
 // Blocks until KeyHit; a lost carrier ends the call meanwhile.
 void WaitForAnyKey();
 

@@ -172,6 +172,7 @@ void PrintTextPages(TextReader file, bool abortable) {
   bool stop = AtEnd(file);
   int line_count = 1;
   char mode = 'M';
+  ListingKeys keys;
   while (!stop) {
     char previous = file.position > 0 ? static_cast<char>(file.data[file.position - 1]) : 0;
     char c = static_cast<char>(file.data[file.position++]);
@@ -196,7 +197,7 @@ void PrintTextPages(TextReader file, bool abortable) {
       PrintText(std::string(1, c));
     }
     stop = stop || AtEnd(file);
-    if (abortable && KeyHit()) {
+    if (abortable && ListingKeyHit(keys)) {
       stop = true;
       PrintLine("");
     }

@@ -1,10 +1,12 @@
 #include "door/terminal_output.h"
 
+#include <algorithm>
 #include <array>
 
 #include "door/door_session.h"
 #include "door/door_settings.h"
 #include "door/text_format.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/pc_charset.h"
 #include "serial/comm_driver.h"
@@ -32,22 +34,48 @@ void SendCharacter(uint8_t c) {
   for (char byte : utf8) Comm.SendChar(static_cast<uint8_t>(byte));
 }
 
-// One carrier check per output call; a lost caller ends the call here, at
-// any point, the start-up included (the abnormal exit saves only the data
-// bases that were loaded), unless the program may go on without him.
-void SendToCaller(std::string_view text, bool line_end, std::string_view lost_message) {
-  if (Session.CallerGone) return;
-  if (!Comm.CarrierPresent()) {
-    WriteLocalLine(lost_message);
-    if (!Session.CallerMayLeave) EndProgramAbnormally();
-    Session.CallerGone = true;
+// The text in one call when the driver takes whole texts and no character
+// needs converting, else character by character.
+void SendText(std::string_view text) {
+  const bool converted = Settings.Utf8Output && std::any_of(text.begin(), text.end(), [](char c) {
+                           return static_cast<uint8_t>(c) >= 128;
+                         });
+  if (Comm.SendBytes && !converted) {
+    Comm.SendBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     return;
   }
   for (char c : text) SendCharacter(static_cast<uint8_t>(c));
-  if (line_end) {
-    Comm.SendChar('\r');
-    Comm.SendChar('\n');
+}
+
+// The carrier is looked at by the first output and again once this much has
+// been sent or this long has passed since the last look: the link writes to
+// the caller every few kilobytes, and a hang-up shows at those writes, so a
+// long list pays a look per write rather than several system calls per line,
+// while output after a pause (a wait for the game, a long piece of work)
+// looks at once. Waiting for a key looks at the carrier too.
+constexpr size_t kCarrierLookBytes = 16384;
+constexpr long long kCarrierLookMilliseconds = 50;
+
+// A lost caller ends the call here, at any point, the start-up included (the
+// abnormal exit saves only the data bases that were loaded), unless the
+// program may go on without him.
+void SendToCaller(std::string_view text, bool line_end, std::string_view lost_message) {
+  if (Session.CallerGone) return;
+  const long long now = MonotonicMilliseconds();
+  if (Session.SentSinceCarrierLook >= kCarrierLookBytes ||
+      now - Session.LastCarrierLook >= kCarrierLookMilliseconds) {
+    Session.SentSinceCarrierLook = 0;
+    Session.LastCarrierLook = now;
+    if (!Comm.CarrierPresent()) {
+      WriteLocalLine(lost_message);
+      if (!Session.CallerMayLeave) EndProgramAbnormally();
+      Session.CallerGone = true;
+      return;
+    }
   }
+  Session.SentSinceCarrierLook += text.size() + (line_end ? 2 : 0);
+  SendText(text);
+  if (line_end) SendText("\r\n");
 }
 
 std::string ForegroundParameters(int16_t foreground) {

@@ -1,7 +1,8 @@
 // Output to the caller and the local screen, and colour changes. In local
 // mode everything goes to the local screen only; with a caller it goes to the
-// caller, and to the local screen too while snooping. Every call checks the
-// carrier once and ends the call when it is gone.
+// caller, and to the local screen too while snooping. The output looks at the
+// carrier as it goes (at its first call, then once per few kilobytes sent or
+// after a pause) and ends the call when it is gone.
 #pragma once
 
 #include <cstdint>

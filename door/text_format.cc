@@ -1,5 +1,7 @@
 #include "door/text_format.h"
 
+#include <algorithm>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -18,9 +20,42 @@ std::string Blanks(int n) { return std::string(n > 0 ? static_cast<size_t>(n) : 
 
 std::string NumberText(int n) { return Cut(std::to_string(std::abs(static_cast<long>(n))), kShortText); }
 
+// Built in place: a list of thousands of rows asks for several per row.
+char* WriteNumberTextWidth(char* at, int n, int width) {
+  char digits[16];
+  char* first = digits + sizeof digits;
+  unsigned magnitude = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (n < 0) *--first = '-';
+  const size_t length = static_cast<size_t>(digits + sizeof digits - first);
+  // The usual case, a number padded to a width of a few columns: blanks
+  // stored in one go, then the digits behind them.
+  constexpr size_t kQuick = 16;
+  if (width >= 0 && static_cast<size_t>(width) <= kQuick && length <= static_cast<size_t>(width)) {
+    std::memcpy(at, "                ", kQuick);
+    char* const number = at + width - length;
+    for (size_t k = 0; k < length; ++k) number[k] = first[k];
+    return number + length;
+  }
+  size_t blanks = width > static_cast<int>(length) ? static_cast<size_t>(width) - length : 0;
+  if (blanks > kShortText) blanks = kShortText;
+  for (size_t k = 0; k < blanks; ++k) *at++ = ' ';
+  for (size_t k = 0; k < length && blanks + k < kShortText; ++k) *at++ = first[k];
+  return at;
+}
+
+void AppendNumberTextWidth(std::string& text, int n, int width) {
+  char number[kShortText];
+  text.append(number, static_cast<size_t>(WriteNumberTextWidth(number, n, width) - number));
+}
+
 std::string NumberTextWidth(int n, int width) {
-  std::string digits = std::to_string(n);
-  return Cut(Blanks(width - static_cast<int>(digits.size())) + digits, kShortText);
+  std::string text;
+  AppendNumberTextWidth(text, n, width);
+  return text;
 }
 
 std::string PluralText(int count, std::string_view word) {

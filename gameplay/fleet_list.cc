@@ -1,6 +1,8 @@
 #include "gameplay/fleet_list.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "door/line_input.h"
@@ -23,6 +25,10 @@ struct FleetListing {
   bool plague_seen = false;
   char last_answer = ' ';
   bool aborted = false;
+  // The line being built: a left entry waits for its right one, so that a
+  // line goes out in one piece (nothing is sent between the two entries).
+  char line[256];
+  size_t length = 0;
 };
 
 void NextPageIfFull(FleetListing& list) {
@@ -47,15 +53,27 @@ void ShowHeader() {
 // A left entry is the bar that opens the line and then a right entry, so
 // both columns stand under the header's.
 void ShowEntry(FleetListing& list, const OrderRecord& order) {
-  const char plague = order.Contaminated ? '*' : ' ';
-  std::string entry = list.left ? "|" : "";
-  entry += std::string(1, plague) + " " + NumberTextWidth(order.FleetShips, 6) + "   " +
-           order.From + "    " + order.To + "   " +
-           NumberTextWidth(order.TravelDays - order.DaysLeft, 3) + "     " +
-           NumberTextWidth(order.DaysLeft + GameDay, 3) + " |";
-  PrintText(entry);
+  // Written into the line's buffer: the list has thousands of entries.
+  char* const entry = list.line + (list.left ? 0 : list.length);
+  char* at = entry;
+  auto put = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
+  if (list.left) *at++ = '|';
+  *at++ = order.Contaminated ? '*' : ' ';
+  *at++ = ' ';
+  at = WriteNumberTextWidth(at, order.FleetShips, 6);
+  put("   ");
+  put(std::string_view(order.From).substr(0, 2));
+  put("    ");
+  put(std::string_view(order.To).substr(0, 2));
+  put("   ");
+  at = WriteNumberTextWidth(at, order.TravelDays - order.DaysLeft, 3);
+  put("     ");
+  at = WriteNumberTextWidth(at, order.DaysLeft + GameDay, 3);
+  put(" |");
+  list.length = static_cast<size_t>(at - list.line);
+  // A right entry ends its line.
   if (!list.left) {
-    PrintLine("");
+    PrintLine(std::string_view(list.line, list.length));
     ++list.page_line;
   }
   list.left = !list.left;
@@ -64,12 +82,13 @@ void ShowEntry(FleetListing& list, const OrderRecord& order) {
 }  // namespace
 
 void ListFleets() {
-  const std::vector<OrderRecord> orders = LoadAllOrders();
+  OrderReader orders = OpenOrderReader();
   PrintLine(" Your In Flight Ships, " + PlayerEmpire().Name);
   PrintLine("");
   FleetListing list;
-  for (size_t k = 0; k < orders.size() && !list.aborted; ++k) {
-    const OrderRecord& order = orders[k];
+  ListingKeys keys;
+  OrderRecord order;
+  while (!list.aborted && ReadNextOrder(orders, order)) {
     if (order.FleetOwner == CurrentEmpire) {
       NextPageIfFull(list);
       if (list.aborted) break;
@@ -79,9 +98,10 @@ void ListFleets() {
       ShowEntry(list, order);
     }
     // A key after the last order stops nothing.
-    if (k + 1 < orders.size() && KeyHit()) list.aborted = true;
+    if (OrdersLeft(orders) > 0 && ListingKeyHit(keys)) list.aborted = true;
   }
-  if (!list.left) PrintLine("");
+  CloseFileReader(orders.file);
+  if (!list.left) PrintLine(std::string_view(list.line, list.length));
   if (list.aborted) {
     PrintError(" You aborted... not all orders seen.");
   } else if (list.count == 0) {

@@ -51,6 +51,7 @@ void ListPlanets() {
   PrintLine("-ID--Production-Population--Name--------------------------------");
   bool infected = false;
   bool aborted = false;
+  ListingKeys keys;
   for (int p = 1; p <= PlanetCount() && !aborted; ++p) {
     const PlanetRecord& planet = Planets[p];
     if (planet.Owner == CurrentEmpire) {
@@ -60,7 +61,7 @@ void ListPlanets() {
                 (planet.Unnamed ? std::string("<unnamed> ") : planet.Name));
     }
     // A key after the last planet stops nothing.
-    aborted = p < PlanetCount() && KeyHit();
+    aborted = p < PlanetCount() && ListingKeyHit(keys);
   }
   if (infected) PrintLine(kInfectedLegend);
   if (aborted) PrintError(kAborted);
@@ -90,9 +91,10 @@ void BriefListPlanets() {
   for (int k = 0; k < pad; ++k) lines[cell++ % rows] += Spaces(17) + "|";
   PrintLine("+-ID--Prod--Ships-+-ID--Prod--Ships-+-ID--Prod--Ships-+-ID--Prod--Ships-+");
   bool aborted = false;
+  ListingKeys keys;
   for (size_t row = 0; row < lines.size() && !aborted; ++row) {
     PrintLine(lines[row]);
-    aborted = row + 1 < lines.size() && KeyHit();
+    aborted = row + 1 < lines.size() && ListingKeyHit(keys);
   }
   if (infected) {
     PrintLine(" ");

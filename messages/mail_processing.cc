@@ -59,7 +59,7 @@ void ShowListingRow(const MessageRecord& record) {
 }
 
 void SkipRestOfMessage(MessageFile& file, MessageRecord record) {
-  while (!record.LastLine && !AtEnd(file)) record = ReadMessageRecord(file);
+  while (!record.LastLine && !AtEnd(file)) record = ReadMessageHeader(file);
 }
 
 }  // namespace
@@ -78,8 +78,9 @@ void ListMessages() {
   int total = 0, row = 0;
   char answer = ' ';
   bool ended = false;
-  while (!AtEnd(file) && !ended && !KeyHit()) {
-    const MessageRecord record = ReadMessageRecord(file);
+  ListingKeys keys;
+  while (!AtEnd(file) && !ended && !ListingKeyHit(keys)) {
+    const MessageRecord record = ReadMessageHeader(file);
     if (!ListedFor(record, player)) continue;
     ++total;
     if (++row % kRowsBeforeQuestion == 0 && answer != 'C') {

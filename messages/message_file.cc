@@ -92,14 +92,32 @@ void RebuildMessageFile(const Bytes& records) {
   FinishMessageRebuild();
 }
 
+// A few records at a time from the file into the new one, so that the purge
+// holds a few kilobytes whatever the size of the file. The pass takes the
+// whole records the file held when it began.
 void PurgeDeletedMessages() {
-  const Bytes bytes = ReadMessageRecords();
-  Bytes kept;
-  for (size_t k = 0; k < bytes.size() / kLineSize; ++k) {
-    const uint8_t* record = RecordAt(bytes, k);
-    if (record[message_layout::kDeleted] == 0) kept.insert(kept.end(), record, record + kLineSize);
+  constexpr size_t kLinesAtATime = 256;
+  RecoverMessageRotation();
+  FileReader file = OpenFileReader(FileNames.MessageFileName);
+  size_t left = static_cast<size_t>(FileSize(FileNames.MessageFileName)) / kLineSize;
+  FileWriter kept = CreateFileWriter(FileNames.NewMessageFileName);
+  Bytes chunk(kLinesAtATime * kLineSize);
+  while (left > 0) {
+    const size_t got = ReadFromFile(file, chunk.data(), std::min(left, kLinesAtATime) * kLineSize) / kLineSize;
+    if (got == 0) break;
+    size_t end = 0;  // the kept records, moved to the front of the chunk
+    for (size_t k = 0; k < got; ++k) {
+      const uint8_t* record = RecordAt(chunk, k);
+      if (record[message_layout::kDeleted] != 0) continue;
+      if (end != k * kLineSize) std::copy(record, record + kLineSize, chunk.data() + end);
+      end += kLineSize;
+    }
+    WriteToFile(kept, chunk.data(), end);
+    left -= got;
   }
-  RebuildMessageFile(kept);
+  CloseFileReader(file);
+  FinishFileWriter(kept);
+  FinishMessageRebuild();
 }
 
 MessageFile OpenMessageFile() { return MessageFile{FileNames.MessageFileName, ReadMessageRecords()}; }
@@ -113,6 +131,34 @@ MessageRecord ReadMessageRecord(MessageFile& file) {
   if (AtEnd(file)) return record;
   DecodeRecord(RecordAt(file.data, file.next++), &record);
   return record;
+}
+
+MessageRecord ReadMessageHeader(MessageFile& file) {
+  using namespace message_layout;
+  MessageRecord record;
+  if (AtEnd(file)) return record;
+  const uint8_t* at = RecordAt(file.data, file.next++);
+  record.Sender = DecodeI16(at + kSender);
+  record.Receiver = DecodeI16(at + kReceiver);
+  record.Day = DecodeI16(at + kDay);
+  record.FirstLine = DecodeBool(at + kFirstLine);
+  record.LastLine = DecodeBool(at + kLastLine);
+  record.Deleted = DecodeBool(at + kDeleted);
+  return record;
+}
+
+const uint8_t* MessageRecordBytes(const MessageFile& file, size_t k) { return RecordAt(file.data, k); }
+
+void AppendKeptLine(Bytes& out, const uint8_t* record, bool first, bool last) {
+  using namespace message_layout;
+  out.insert(out.end(), record, record + kLineSize);
+  uint8_t* at = out.data() + out.size() - kLineSize;
+  EncodeBool(at + kFirstLine, first);
+  EncodeBool(at + kLastLine, last);
+  EncodeBool(at + kDeleted, DecodeBool(at + kDeleted));
+  const uint8_t length = std::min<uint8_t>(at[kText], kTextMax);
+  at[kText] = length;
+  std::fill(at + kText + 1 + length, at + kText + 1 + kTextMax, 0);
 }
 
 void MarkMessageLinesDeleted(MessageFile& file, size_t first, size_t count) {

@@ -56,6 +56,17 @@ MessageFile OpenMessageFile();
 bool AtEnd(const MessageFile& file);
 size_t MessageRecordCount(const MessageFile& file);
 MessageRecord ReadMessageRecord(MessageFile& file);
+// ReadMessageRecord without the text and the reserved bytes: Sender,
+// Receiver, Day and the three flags, for a walk that shows no line.
+MessageRecord ReadMessageHeader(MessageFile& file);
+// The raw bytes of record k (from 0) of the file.
+const uint8_t* MessageRecordBytes(const MessageFile& file, size_t k);
+
+// Appends the record as AppendMessage writes a line that the review keeps:
+// what decoding and encoding it again would give (its flags 0 or 1, its text
+// cut to 75 characters with the bytes after the text zeroed, the reserved
+// bytes as they are), with the given first-line and last-line flags.
+void AppendKeptLine(Bytes& out, const uint8_t* record, bool first, bool last);
 
 // Sets Deleted on count records from record first (from 0), nothing else,
 // and writes the file at once.

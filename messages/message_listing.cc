@@ -13,11 +13,12 @@ constexpr int kLinesPerPage = 23;
 void ListLines(int16_t n) {
   char answer = 'M';
   int shown = 0;
+  ListingKeys keys;
   for (const MessageLine* line = FindLine(n); line && answer != 'E'; line = line->Next) {
     PrintText(ColourText(kHighlightColour) + NumberTextWidth(line->Number, 3) + ": ");
     PrintLine(ColourText(kNormalColour) + line->Record.Text);
     ++shown;
-    if ((answer != 'C' && shown >= kLinesPerPage) || KeyHit()) {
+    if ((answer != 'C' && shown >= kLinesPerPage) || ListingKeyHit(keys)) {
       answer = PageQuery(answer);
       shown = 0;
     }

@@ -14,5 +14,20 @@ enum class LinesTaken { All, FromKnownEmpires };
 // Deleted stand for the message.
 MessageRecord ReadMessage(MessageFile& file, LinesTaken taken);
 
+// Where the message that starts at the file's next record ends, found as
+// ReadMessage reads it but without decoding a line: the record after it,
+// and the Receiver and Deleted of its last record, which stand for it.
+struct MessageSpan {
+  size_t End = 0;
+  int16_t Receiver = 0;
+  bool Deleted = false;
+};
+MessageSpan FindMessageEnd(const MessageFile& file, LinesTaken taken);
+
+// Passes over that message, appending the lines ReadMessage would take to
+// out as AppendMessage writes them for a rebuild, byte for byte, without
+// decoding them.
+void CopyMessage(MessageFile& file, const MessageSpan& span, LinesTaken taken, Bytes& out);
+
 // The day and " From: " + the sender's name + " ID: " + the sender's number.
 void ShowMessageHeader(const MessageRecord& message);

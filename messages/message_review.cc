@@ -26,15 +26,22 @@ bool KeepAfterReading(const MessageRecord& message) {
 // known empires only); the player's undeleted ones are handed to decide,
 // which says whether each is kept. The kept messages, as the rebuild writes
 // them.
+// Only the player's messages are decoded into lines; the others are copied
+// as their lines would be written again.
 template <typename Decide>
 Bytes WalkMessages(MessageFile& file, int16_t player, Decide decide) {
   Bytes kept;
+  kept.reserve(file.data.size());
   while (!AtEnd(file)) {
+    const MessageSpan span = FindMessageEnd(file, LinesTaken::FromKnownEmpires);
+    if (span.Receiver != player || span.Deleted) {
+      CopyMessage(file, span, LinesTaken::FromKnownEmpires, kept);
+      continue;
+    }
     MessageLines.First = MessageLines.Last = nullptr;
     const MessageRecord message = ReadMessage(file, LinesTaken::FromKnownEmpires);
     const Bytes lines = EncodeListedMessage(false);
-    const bool to_player = message.Receiver == player && !message.Deleted;
-    if (!to_player || decide(message, lines)) kept.insert(kept.end(), lines.begin(), lines.end());
+    if (decide(message, lines)) kept.insert(kept.end(), lines.begin(), lines.end());
     ReleaseAllLines();
   }
   return kept;

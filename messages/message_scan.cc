@@ -105,6 +105,12 @@ void ScanMessages() {
   MessageFile file = OpenMessageFile();
   for (bool quit = false; !AtEnd(file) && !quit;) {
     const size_t first_record = file.next;
+    // Another player's message, or a deleted one, is passed without decoding.
+    const MessageSpan span = FindMessageEnd(file, LinesTaken::All);
+    if (span.Receiver != player || span.Deleted) {
+      file.next = span.End;
+      continue;
+    }
     const MessageRecord message = ReadMessage(file, LinesTaken::All);
     ScanVisit visit = {.File = file,
                        .FirstRecord = first_record,

@@ -23,11 +23,15 @@ inline void EncodeBool(uint8_t* at, bool value) { at[0] = value ? 1 : 0; }
 
 // The control codes (0 to 31 and 127) as blanks, the PC's letters above 127
 // kept: for a name from a file, which reaches other callers' terminals.
-inline std::string WithoutControlCodes(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
+inline void BlankControlCodes(std::string& text) {
+  for (char& c : text) {
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
   }
+}
+
+inline std::string WithoutControlCodes(std::string_view text) {
+  std::string shown(text);
+  BlankControlCodes(shown);
   return shown;
 }
 
@@ -36,6 +40,13 @@ inline std::string WithoutControlCodes(std::string_view text) {
 inline std::string DecodeString(const uint8_t* at, size_t max) {
   size_t length = at[0] > max ? max : at[0];
   return std::string(reinterpret_cast<const char*>(at + 1), length);
+}
+
+// DecodeString into an existing string, which keeps its buffer: a file of
+// thousands of records is decoded without a string made for each field.
+inline void DecodeStringInto(std::string& out, const uint8_t* at, size_t max) {
+  size_t length = at[0] > max ? max : at[0];
+  out.assign(reinterpret_cast<const char*>(at + 1), length);
 }
 
 // Writes text cut to max characters; the unused character bytes are zeroed.

@@ -1,5 +1,7 @@
 #include "model/orders_file.h"
 
+#include <algorithm>
+
 #include "model/data_base.h"
 #include "model/file_names.h"
 #include "model/file_rotation.h"
@@ -36,6 +38,33 @@ std::vector<OrderRecord> LoadAllOrders() {
   return DecodeRecords<OrderRecord>(ReadWholeFile(FileNames.OrderFileName));
 }
 
+OrderReader OpenOrderReader() {
+  RecoverOrders();
+  OrderReader reader{OpenFileReader(FileNames.OrderFileName), 0, {}, 0, 0};
+  reader.unread = static_cast<size_t>(FileSize(FileNames.OrderFileName)) / kRecordSize<OrderRecord>;
+  return reader;
+}
+
+bool ReadNextOrder(OrderReader& reader, OrderRecord& order) {
+  constexpr size_t kOrdersAtATime = 1024;
+  constexpr size_t kSize = kRecordSize<OrderRecord>;
+  if (reader.next == reader.held) {
+    const size_t want = std::min(reader.unread, kOrdersAtATime);
+    reader.chunk.resize(want * kSize);
+    reader.held = want == 0 ? 0 : ReadFromFile(reader.file, reader.chunk.data(), want * kSize) / kSize;
+    reader.unread = reader.held == 0 ? 0 : reader.unread - reader.held;
+    reader.next = 0;
+    if (reader.held == 0) {
+      CloseFileReader(reader.file);
+      return false;
+    }
+  }
+  DecodeRecord(reader.chunk.data() + reader.next++ * kSize, &order);
+  return true;
+}
+
+size_t OrdersLeft(const OrderReader& reader) { return reader.unread + reader.held - reader.next; }
+
 bool CarryOverOrder(OrderRecord& order, int16_t& counter) {
   if (order.DaysLeft <= 1) return false;
   --order.DaysLeft;
@@ -46,20 +75,40 @@ bool CarryOverOrder(OrderRecord& order, int16_t& counter) {
   return true;
 }
 
-OrdersPass OpenOrdersPass() { return {LoadAllOrders()}; }
+OrdersPass OpenOrdersPass() {
+  RecoverOrders();
+  OrdersPass pass{OpenFileReader(FileNames.OrderFileName), 0};
+  pass.count = static_cast<size_t>(FileSize(FileNames.OrderFileName)) / kRecordSize<OrderRecord>;
+  return pass;
+}
 
 void ForEachOrder(OrdersPass pass, const std::function<void(const OrderRecord&)>& arrive) {
   RequireGameChange("the orders pass");
+  constexpr size_t kOrdersAtATime = 1024;
+  constexpr size_t kSize = kRecordSize<OrderRecord>;
+  Bytes read(kOrdersAtATime * kSize);
   Bytes carried;
+  carried.reserve(read.size());
+  FileWriter next = CreateFileWriter(FileNames.NewOrderFileName);
   int16_t counter = 1;
-  for (OrderRecord& order : pass.orders) {
-    if (CarryOverOrder(order, counter)) {
-      AppendEncoded(carried, order);
-    } else {
-      arrive(order);
+  OrderRecord order;
+  for (size_t left = pass.count; left > 0;) {
+    const size_t got = ReadFromFile(pass.file, read.data(), std::min(left, kOrdersAtATime) * kSize) / kSize;
+    if (got == 0) break;
+    for (size_t k = 0; k < got; ++k) {
+      DecodeRecord(read.data() + k * kSize, &order);
+      if (CarryOverOrder(order, counter)) {
+        AppendEncoded(carried, order);
+      } else {
+        arrive(order);
+      }
     }
+    WriteToFile(next, carried.data(), carried.size());
+    carried.clear();
+    left -= got;
   }
-  WriteWholeFile(FileNames.NewOrderFileName, carried);
+  CloseFileReader(pass.file);
+  FinishFileWriter(next);
   RotateFiles(FileNames.OrderFileName, FileNames.NewOrderFileName, kOldOrderFileName);
 }
 

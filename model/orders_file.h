@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "platform/files.h"
 
 // Appends one order to the existing orders file (the whole file is written
 // anew and put in place by rename, so an interrupted launch leaves it whole).
@@ -16,19 +17,36 @@ void AppendOrder(const OrderRecord& order);
 // Every order in the file, in file order (the in-flight list).
 std::vector<OrderRecord> LoadAllOrders();
 
+// The orders file read a few orders at a time, in file order, for a list
+// that shows them: no copy of the whole file is held. Only the whole records
+// the file held when it was opened are read.
+struct OrderReader {
+  FileReader file;
+  size_t unread = 0;  // records still in the file
+  Bytes chunk;
+  size_t next = 0, held = 0;  // records in the chunk: the next one, and all
+};
+OrderReader OpenOrderReader();
+// The next order into `order`; false (and the file closed) at the end.
+bool ReadNextOrder(OrderReader& reader, OrderRecord& order);
+size_t OrdersLeft(const OrderReader& reader);
+
 // The per-order step of the orders pass. An order with DaysLeft above 1 is
 // carried over: one day less, Sequence := counter, counter one higher, its
 // fleet owner marked alive; the result is true. Otherwise it arrives today
 // and nothing is changed; the result is false.
 bool CarryOverOrder(OrderRecord& order, int16_t& counter);
 
-// The orders as the orders file held them when the pass opened it.
+// The orders file as the pass opened it: the orders are read and the
+// carried ones written a few at a time, so the pass holds a few kilobytes
+// whatever the number of fleets in flight.
 struct OrdersPass {
-  std::vector<OrderRecord> orders;
+  FileReader file;
+  size_t count = 0;  // the whole records in the file when the pass opened it
 };
 
-// Opens the orders pass: reads the orders file whole, so that a missing or
-// unreadable file ends the run before the pass is announced.
+// Opens the orders pass, so that a missing orders file ends the run before
+// the pass is announced.
 OrdersPass OpenOrdersPass();
 
 // The orders pass: takes every order once, in file order; carried-over orders

@@ -39,8 +39,10 @@ void DecodeRecord(const uint8_t* at, EmpireRecord* r) {
   r->EmpireNumber = DecodeI16(at + kEmpireNumber);
   // Names reach other callers' terminals: whoever wrote the file, no control
   // code of it comes along.
-  r->Name = WithoutControlCodes(DecodeString(at + kName, kNameMax));
-  r->PlayerName = WithoutControlCodes(DecodeString(at + kPlayerName, kNameMax));
+  DecodeStringInto(r->Name, at + kName, kNameMax);
+  BlankControlCodes(r->Name);
+  DecodeStringInto(r->PlayerName, at + kPlayerName, kNameMax);
+  BlankControlCodes(r->PlayerName);
   r->LastDayOn = DecodeI16(at + kLastDayOn);
   r->DayJoined = DecodeI16(at + kDayJoined);
   r->DayDied = DecodeI16(at + kDayDied);
@@ -75,10 +77,11 @@ void EncodeRecord(uint8_t* at, const PlanetRecord& r) {
 
 void DecodeRecord(const uint8_t* at, PlanetRecord* r) {
   using namespace planet_layout;
-  r->Id = DecodeString(at + kId, kIdMax);
+  DecodeStringInto(r->Id, at + kId, kIdMax);
   r->X = DecodeI16(at + kX);
   r->Y = DecodeI16(at + kY);
-  r->Name = WithoutControlCodes(DecodeString(at + kName, kNameMax));
+  DecodeStringInto(r->Name, at + kName, kNameMax);
+  BlankControlCodes(r->Name);
   r->Owner = DecodeI16(at + kOwner);
   r->Production = DecodeI16(at + kProduction);
   r->Ships = DecodeI16(at + kShips);
@@ -97,7 +100,7 @@ void EncodeRecord(uint8_t* at, const PlanetSortEntry& r) {
 
 void DecodeRecord(const uint8_t* at, PlanetSortEntry* r) {
   using namespace planet_sort_layout;
-  r->Id = DecodeString(at + kId, planet_layout::kIdMax);
+  DecodeStringInto(r->Id, at + kId, planet_layout::kIdMax);
   r->X = DecodeI16(at + kX);
   r->Y = DecodeI16(at + kY);
 }
@@ -139,8 +142,8 @@ void DecodeRecord(const uint8_t* at, OrderRecord* r) {
   using namespace order_layout;
   r->Sequence = DecodeI16(at + kSequence);
   r->FleetOwner = DecodeI16(at + kFleetOwner);
-  r->From = DecodeString(at + kFrom, planet_layout::kIdMax);
-  r->To = DecodeString(at + kTo, planet_layout::kIdMax);
+  DecodeStringInto(r->From, at + kFrom, planet_layout::kIdMax);
+  DecodeStringInto(r->To, at + kTo, planet_layout::kIdMax);
   r->FleetShips = DecodeI16(at + kFleetShips);
   r->DaysLeft = DecodeI16(at + kDaysLeft);
   r->TravelDays = DecodeI16(at + kTravelDays);
@@ -165,7 +168,7 @@ void DecodeRecord(const uint8_t* at, ResultRecord* r) {
   using namespace result_layout;
   r->Attacker = DecodeI16(at + kAttacker);
   r->Defender = DecodeI16(at + kDefender);
-  r->Planet = DecodeString(at + kPlanet, planet_layout::kIdMax);
+  DecodeStringInto(r->Planet, at + kPlanet, planet_layout::kIdMax);
   r->ArrivingShips = DecodeI16(at + kArrivingShips);
   r->Contaminated = DecodeBool(at + kContaminated);
   r->Outcome = at[kOutcome];
@@ -196,7 +199,7 @@ void DecodeRecord(const uint8_t* at, MessageRecord* r) {
   r->FirstLine = DecodeBool(at + kFirstLine);
   r->LastLine = DecodeBool(at + kLastLine);
   r->Deleted = DecodeBool(at + kDeleted);
-  r->Text = DecodeString(at + kText, kTextMax);
+  DecodeStringInto(r->Text, at + kText, kTextMax);
   std::memcpy(r->Reserved91.data(), at + kReserved91, r->Reserved91.size());
 }
 

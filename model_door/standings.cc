@@ -83,18 +83,42 @@ ColourRole RowColour(int e) {
 
 }  // namespace
 
-ShipsByEmpire DayStartShips(const std::vector<OrderRecord>& in_flight) {
-  std::array<int, kMaxEmpires + 1> sum{};
+namespace {
+
+using ShipSums = std::array<int, kMaxEmpires + 1>;
+
+ShipSums StartingSums() {
+  ShipSums sum{};
   for (int e = 1; e <= EmpireCount(); ++e) sum[e] = Empires[e].ShipsAvailable;
-  for (const OrderRecord& order : in_flight) {
-    if (order.DaysLeft == order.TravelDays && order.FleetOwner >= 1 &&
-        order.FleetOwner <= EmpireCount()) {
-      sum[order.FleetOwner] += order.FleetShips;
-    }
+  return sum;
+}
+
+void AddLaunchedToday(ShipSums& sum, const OrderRecord& order) {
+  if (order.DaysLeft == order.TravelDays && order.FleetOwner >= 1 && order.FleetOwner <= EmpireCount()) {
+    sum[order.FleetOwner] += order.FleetShips;
   }
+}
+
+ShipsByEmpire Clamped(const ShipSums& sum) {
   ShipsByEmpire ships{};
   for (int e = 1; e <= EmpireCount(); ++e) ships[e] = static_cast<int16_t>(std::clamp(sum[e], -32768, 32767));
   return ships;
+}
+
+}  // namespace
+
+ShipsByEmpire DayStartShips(const std::vector<OrderRecord>& in_flight) {
+  ShipSums sum = StartingSums();
+  for (const OrderRecord& order : in_flight) AddLaunchedToday(sum, order);
+  return Clamped(sum);
+}
+
+ShipsByEmpire DayStartShipsOfOrdersFile() {
+  ShipSums sum = StartingSums();
+  OrderReader orders = OpenOrderReader();
+  OrderRecord order;
+  while (ReadNextOrder(orders, order)) AddLaunchedToday(sum, order);
+  return Clamped(sum);
 }
 
 std::vector<int> StandingsPlaces(char order_letter, const ShipsByEmpire& day_start_ships) {
@@ -121,16 +145,17 @@ void ShowStandings(char order_letter, bool to_file, TextWriter& file) {
            std::to_string(GameDay));
   out.Line(" Planets      Ships   Daily  ");
   out.Line("---Owned------Avail----Prod--Name----------------------------------------ID-");
-  const ShipsByEmpire ships = DayStartShips(LoadAllOrders());
+  const ShipsByEmpire ships = DayStartShipsOfOrdersFile();
   const std::vector<int> places = StandingsPlaces(order.letter, ships);
   bool any_dead = false, any_winner = false, aborted = false;
+  ListingKeys keys;
   for (size_t i = 0; i < places.size(); ++i) {
     const int e = places[i];
     any_dead = any_dead || Empires[e].Dead;
     any_winner = any_winner || (!Empires[e].Dead && Empires[e].Winner);
     out.Line(StandingsRow(e, ships[e]), RowColour(e));
     // A key after the last row would end nothing: every empire was seen.
-    if (!to_file && i + 1 < places.size() && KeyHit()) {
+    if (!to_file && i + 1 < places.size() && ListingKeyHit(keys)) {
       aborted = true;
       break;
     }
@@ -145,7 +170,7 @@ void ShowStandings(char order_letter, bool to_file, TextWriter& file) {
 const char* StandingsOrderName(char order) { return FindOrder(order).name; }
 
 std::vector<int> StandingsEmpires(char order_letter) {
-  return StandingsPlaces(order_letter, DayStartShips(LoadAllOrders()));
+  return StandingsPlaces(order_letter, DayStartShipsOfOrdersFile());
 }
 
 char StandingsMarker(int e) {

@@ -18,6 +18,9 @@
 // resolves the rest). Adding them back gives the game day's figure.
 using ShipsByEmpire = std::array<int16_t, kMaxEmpires + 1>;
 ShipsByEmpire DayStartShips(const std::vector<OrderRecord>& in_flight);
+// DayStartShips of the orders file, read a few orders at a time: the day's
+// bulletin is written with 100,000 fleets in flight too.
+ShipsByEmpire DayStartShipsOfOrdersFile();
 
 // The empires in play in the order of one of the four tables. Orders I, O
 // and P walk the game day's sorted list; order S too, except that an empire

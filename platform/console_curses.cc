@@ -1,6 +1,9 @@
 #include "platform/console_curses.h"
 
+// Only the declarations: every call goes through the table below.
+#define NCURSES_NOMACROS 1
 #include <curses.h>
+#include <dlfcn.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -17,6 +20,89 @@
 #include "platform/console.h"
 #include "platform/console_keys.h"
 #include "platform/pc_charset.h"
+
+namespace {
+
+// ncurses is loaded when a full screen first starts, not at every start-up:
+// most runs (a door whose caller is on a socket, a scheduled day, the tests)
+// never draw one, and binding the library's symbols takes longer than the
+// rest of a short run. Without the library the console stays a stream.
+struct CursesLibrary {
+  bool loaded = false;
+  decltype(&::newterm) newterm_ = nullptr;
+  decltype(&::endwin) endwin_ = nullptr;
+  decltype(&::delscreen) delscreen_ = nullptr;
+  decltype(&::tigetstr) tigetstr_ = nullptr;
+  decltype(&::has_colors) has_colors_ = nullptr;
+  decltype(&::start_color) start_color_ = nullptr;
+  decltype(&::assume_default_colors) assume_default_colors_ = nullptr;
+  decltype(&::init_pair) init_pair_ = nullptr;
+  decltype(&::setcchar) setcchar_ = nullptr;
+  decltype(&::resizeterm) resizeterm_ = nullptr;
+  decltype(&::clearok) clearok_ = nullptr;
+  decltype(&::raw) raw_ = nullptr;
+  decltype(&::noecho) noecho_ = nullptr;
+  decltype(&::nonl) nonl_ = nullptr;
+  decltype(&::intrflush) intrflush_ = nullptr;
+  decltype(&::curs_set) curs_set_ = nullptr;
+  decltype(&::newpad) newpad_ = nullptr;
+  decltype(&::delwin) delwin_ = nullptr;
+  decltype(&::wmove) wmove_ = nullptr;
+  decltype(&::wadd_wchnstr) wadd_wchnstr_ = nullptr;
+  decltype(&::beep) beep_ = nullptr;
+  decltype(&::pnoutrefresh) pnoutrefresh_ = nullptr;
+  decltype(&::doupdate) doupdate_ = nullptr;
+  int* colors_ = nullptr;
+  int* color_pairs_ = nullptr;
+  int* lines_ = nullptr;
+  int* cols_ = nullptr;
+  WINDOW** curscr_ = nullptr;
+  WINDOW** stdscr_ = nullptr;
+};
+
+CursesLibrary curses;
+
+#define KORVANE_TEXT(x) #x
+#define KORVANE_VERSION_TEXT(x) KORVANE_TEXT(x)
+// The library of the headers this was built with.
+constexpr const char* kCursesLibraryName = "libncursesw.so." KORVANE_VERSION_TEXT(NCURSES_VERSION_MAJOR);
+
+template <typename Pointer>
+bool Bind(void* library, const char* name, Pointer& pointer) {
+  pointer = reinterpret_cast<Pointer>(dlsym(library, name));
+  return pointer != nullptr;
+}
+
+bool LoadCurses() {
+  if (curses.loaded) return true;
+  void* library = dlopen(kCursesLibraryName, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return false;
+  CursesLibrary c;
+  const bool all =
+      Bind(library, "newterm", c.newterm_) && Bind(library, "endwin", c.endwin_) &&
+      Bind(library, "delscreen", c.delscreen_) && Bind(library, "tigetstr", c.tigetstr_) &&
+      Bind(library, "has_colors", c.has_colors_) && Bind(library, "start_color", c.start_color_) &&
+      Bind(library, "assume_default_colors", c.assume_default_colors_) &&
+      Bind(library, "init_pair", c.init_pair_) && Bind(library, "setcchar", c.setcchar_) &&
+      Bind(library, "resizeterm", c.resizeterm_) && Bind(library, "clearok", c.clearok_) &&
+      Bind(library, "raw", c.raw_) && Bind(library, "noecho", c.noecho_) && Bind(library, "nonl", c.nonl_) &&
+      Bind(library, "intrflush", c.intrflush_) && Bind(library, "curs_set", c.curs_set_) &&
+      Bind(library, "newpad", c.newpad_) && Bind(library, "delwin", c.delwin_) &&
+      Bind(library, "wmove", c.wmove_) && Bind(library, "wadd_wchnstr", c.wadd_wchnstr_) &&
+      Bind(library, "beep", c.beep_) && Bind(library, "pnoutrefresh", c.pnoutrefresh_) &&
+      Bind(library, "doupdate", c.doupdate_) && Bind(library, "COLORS", c.colors_) &&
+      Bind(library, "COLOR_PAIRS", c.color_pairs_) && Bind(library, "LINES", c.lines_) &&
+      Bind(library, "COLS", c.cols_) && Bind(library, "curscr", c.curscr_) && Bind(library, "stdscr", c.stdscr_);
+  if (!all) {
+    dlclose(library);
+    return false;
+  }
+  c.loaded = true;
+  curses = c;
+  return true;
+}
+
+}  // namespace
 
 namespace {
 
@@ -59,7 +145,7 @@ constexpr struct {
 };
 
 const char* Capability(const char* name) {
-  char* value = tigetstr(name);
+  char* value = curses.tigetstr_(name);
   return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
@@ -138,22 +224,22 @@ int PairNumber(int foreground, int background) {
 
 void SetUpColours() {
   colours = Colours::None;
-  if (!has_colors() || start_color() == ERR) return;
-  if (COLORS >= 16 && COLOR_PAIRS >= 128) {
+  if (!curses.has_colors_() || curses.start_color_() == ERR) return;
+  if (*curses.colors_ >= 16 && *curses.color_pairs_ >= 128) {
     colours = Colours::Sixteen;
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+  } else if (*curses.colors_ >= 8 && *curses.color_pairs_ >= 64) {
     colours = Colours::Eight;
   } else {
     return;
   }
-  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  curses.assume_default_colors_(COLOR_WHITE, COLOR_BLACK);
   int foregrounds = colours == Colours::Sixteen ? 16 : 8;
   for (int bg = 0; bg < 8; ++bg) {
     for (int fg = 0; fg < foregrounds; ++fg) {
       int pair = PairNumber(fg, bg);
       if (pair == 0) continue;
       short curses_fg = static_cast<short>(kCursesColour[fg & 7] + (fg & 8));
-      init_pair(static_cast<short>(pair), curses_fg, kCursesColour[bg]);
+      curses.init_pair_(static_cast<short>(pair), curses_fg, kCursesColour[bg]);
     }
   }
 }
@@ -181,7 +267,7 @@ cchar_t Cell(const ScreenCell& cell) {
   }
   wchar_t text[2] = {glyphs[cell.code], L'\0'};
   cchar_t out;
-  setcchar(&out, text, attributes, static_cast<short>(pair), nullptr);
+  curses.setcchar_(&out, text, attributes, static_cast<short>(pair), nullptr);
   return out;
 }
 
@@ -190,8 +276,8 @@ void FollowResize(TextScreen& screen) {
   size_changed = 0;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-    resizeterm(size.ws_row, size.ws_col);
-  clearok(curscr, TRUE);
+    curses.resizeterm_(size.ws_row, size.ws_col);
+  curses.clearok_(*curses.curscr_, TRUE);
   screen.dirty_rows = ~0u;
 }
 
@@ -225,7 +311,7 @@ SCREEN* NewTerminal() {
     sigaction(kNotOurs[i], nullptr, &previous[i]);
     if (previous[i].sa_handler == SIG_DFL) sigaction(kNotOurs[i], &ignore, nullptr);
   }
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  SCREEN* screen = curses.newterm_(nullptr, stdout, stdin);
   for (size_t i = 0; i < std::size(kNotOurs); ++i)
     if (previous[i].sa_handler == SIG_DFL) sigaction(kNotOurs[i], &previous[i], nullptr);
   return screen;
@@ -234,6 +320,7 @@ SCREEN* NewTerminal() {
 }  // namespace
 
 bool StartCursesScreen() {
+  if (!LoadCurses()) return false;
   std::setlocale(LC_CTYPE, "");
   if (tcgetattr(STDOUT_FILENO, &saved_modes) != 0) return false;
   WatchResize();
@@ -245,8 +332,8 @@ bool StartCursesScreen() {
     return false;
   }
   if (Capability("cup") == nullptr) {  // no cursor addressing: nothing to draw with
-    endwin();
-    delscreen(terminal);
+    curses.endwin_();
+    curses.delscreen_(terminal);
     terminal = nullptr;
     tcsetattr(STDOUT_FILENO, TCSANOW, &saved_modes);
     StopWatchingResize();
@@ -254,18 +341,18 @@ bool StartCursesScreen() {
   }
   // Raw: Ctrl-C and Ctrl-Z are keys, so no signal can leave the terminal in
   // this state; the sysop ends a call with F1.
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  curs_set(1);
+  curses.raw_();
+  curses.noecho_();
+  curses.nonl_();
+  curses.intrflush_(*curses.stdscr_, FALSE);
+  curses.curs_set_(1);
   SetUpColours();
   SetUpGlyphs();
   separate_page = Capability("smcup") != nullptr && Capability("rmcup") != nullptr;
   LearnTerminalKeys();
   KeepResetText();
-  pad = newpad(kScreenRows, kScreenColumns);
-  clearok(curscr, TRUE);
+  pad = curses.newpad_(kScreenRows, kScreenColumns);
+  curses.clearok_(*curses.curscr_, TRUE);
   drawn_row = drawn_column = 0;
   screen_active = 1;
   ArmSignals();
@@ -284,30 +371,30 @@ void DrawCursesScreen(TextScreen& screen) {
     cchar_t line[kScreenColumns];
     for (int column = 0; column < kScreenColumns; ++column)
       line[column] = Cell(screen.cells[row - 1][column]);
-    mvwadd_wchnstr(pad, row - 1, 0, line, kScreenColumns);
+    if (curses.wmove_(pad, row - 1, 0) != ERR) curses.wadd_wchnstr_(pad, line, kScreenColumns);
   }
   screen.dirty_rows = 0;
   if (screen.bell) {
-    beep();
+    curses.beep_();
     screen.bell = false;
   }
-  wmove(pad, screen.row - 1, screen.column - 1);
+  curses.wmove_(pad, screen.row - 1, screen.column - 1);
   // A terminal smaller than the screen shows the part that holds the cursor.
-  int visible_rows = std::clamp(LINES, 1, kScreenRows);
-  int visible_columns = std::clamp(COLS, 1, kScreenColumns);
+  int visible_rows = std::clamp(*curses.lines_, 1, kScreenRows);
+  int visible_columns = std::clamp(*curses.cols_, 1, kScreenColumns);
   int top = std::max(0, screen.row - visible_rows);
   int left = std::max(0, screen.column - visible_columns);
-  pnoutrefresh(pad, top, left, 0, 0, visible_rows - 1, visible_columns - 1);
-  doupdate();
+  curses.pnoutrefresh_(pad, top, left, 0, 0, visible_rows - 1, visible_columns - 1);
+  curses.doupdate_();
 }
 
 void StopCursesScreen(const TextScreen& screen, bool show_last_lines) {
   if (!screen_active) return;
   screen_active = 0;
-  delwin(pad);
+  curses.delwin_(pad);
   pad = nullptr;
-  endwin();
-  delscreen(terminal);
+  curses.endwin_();
+  curses.delscreen_(terminal);
   terminal = nullptr;
   tcsetattr(STDOUT_FILENO, TCSANOW, &saved_modes);
   DisarmSignals();

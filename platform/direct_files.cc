@@ -104,13 +104,18 @@ std::string WriteTarget(const std::string& name, const std::string& path, bool q
   return path;
 }
 
+// Read straight into the vector, sized by the file's size: no copy through a
+// buffer and no growth, unless the file grew since it was measured.
 Bytes ReadFrom(const std::string& path, const std::string& name, int link_flag) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | link_flag);
   if (fd < 0) FatalFileError(name, "open", errno);
-  Bytes contents;
-  uint8_t block[65536];
+  struct stat info {};
+  const size_t expected = fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  Bytes contents(expected + 1);  // one byte more, to see the end without a second read
+  size_t done = 0;
   for (;;) {
-    ssize_t n = read(fd, block, sizeof block);
+    if (done == contents.size()) contents.resize(contents.size() * 2 + 4096);
+    ssize_t n = read(fd, contents.data() + done, contents.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
@@ -118,9 +123,10 @@ Bytes ReadFrom(const std::string& path, const std::string& name, int link_flag) 
       FatalFileError(name, "read", err);
     }
     if (n == 0) break;
-    contents.insert(contents.end(), block, block + n);
+    done += static_cast<size_t>(n);
   }
   close(fd);
+  contents.resize(done);
   return contents;
 }
 

@@ -513,3 +513,16 @@ void StageRename(const std::string& from, const std::string& to, const std::stri
 }
 
 void StageRemoval(const std::string& path) { FreshEntry(path); }
+
+// Always a temporary, never patches: a file written piece by piece is a new
+// whole file, put in place by the rename journal.
+std::string StageEmptyTemporary(const std::string& path, const std::string& name) {
+  StagedFile& staged = FreshEntry(path);
+  FileFailure failure = WriteTemporary(path, {}, &staged.temporary, false);
+  if (failure.errno_value != 0) {
+    staged.temporary.clear();
+    FatalFileError(name, failure.operation, failure.errno_value);
+  }
+  staged.present = true;
+  return staged.temporary;
+}

@@ -89,3 +89,6 @@ void StageWrite(const std::string& path, const Bytes& contents, const std::strin
 void StageAppend(const std::string& path, const Bytes& contents, const std::string& name);
 void StageRename(const std::string& from, const std::string& to, const std::string& name);
 void StageRemoval(const std::string& path);
+// A new, empty temporary staged as the file's new contents, for a writer
+// that fills it piece by piece (the commit syncs it); its path.
+std::string StageEmptyTemporary(const std::string& path, const std::string& name);

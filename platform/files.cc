@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/file_change.h"
@@ -51,6 +52,100 @@ Bytes ReadWholeFile(const std::string& name) {
   return ReadWholePath(ResolveFileName(name), name);
 }
 
+FileReader OpenFileReader(const std::string& name) {
+  std::string path = ResolveFileName(name);
+  if (const StagedFile* staged = Staged(name)) {
+    if (!staged->present) FatalFileError(name, "open", ENOENT);
+    if (staged->patched) return FileReader{name, -1, StagedContents(WritePath(name), *staged, name), 0};
+    path = staged->temporary;
+  }
+  FileReader reader{name, open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW), {}, 0};
+  if (reader.fd < 0) FatalFileError(name, "open", errno);
+  return reader;
+}
+
+size_t ReadFromFile(FileReader& reader, uint8_t* buffer, size_t size) {
+  if (reader.fd < 0) {
+    const size_t taken = std::min(size, reader.staged.size() - reader.staged_next);
+    std::copy_n(reader.staged.begin() + static_cast<std::ptrdiff_t>(reader.staged_next), taken, buffer);
+    reader.staged_next += taken;
+    return taken;
+  }
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = read(reader.fd, buffer + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FatalFileError(reader.name, "read", errno);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+void CloseFileReader(FileReader& reader) {
+  if (reader.fd >= 0) close(reader.fd);
+  reader.fd = -1;
+}
+
+namespace {
+
+// The temporary of a writer outside a change, removed when the program ends
+// before the writer finished.
+std::string unfinished_temporary;
+
+void RemoveUnfinishedTemporary() {
+  if (!unfinished_temporary.empty()) unlink(unfinished_temporary.c_str());
+  unfinished_temporary.clear();
+}
+
+}  // namespace
+
+FileWriter CreateFileWriter(const std::string& name) {
+  FileWriter writer{name, WritePath(name), "", FileChangeOpen(), -1};
+  if (writer.staged) {
+    writer.temporary = StageEmptyTemporary(writer.path, name);
+  } else {
+    static bool cleanup_registered = false;
+    if (!cleanup_registered) {
+      RegisterCleanup(RemoveUnfinishedTemporary);
+      cleanup_registered = true;
+    }
+    FileFailure failure = WriteTemporary(writer.path, {}, &writer.temporary, false);
+    if (failure.errno_value != 0) FatalFileError(name, failure.operation, failure.errno_value);
+    unfinished_temporary = writer.temporary;
+  }
+  writer.fd = open(writer.temporary.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (writer.fd < 0) FatalFileError(name, "create", errno);
+  return writer;
+}
+
+void WriteToFile(FileWriter& writer, const uint8_t* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(writer.fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FatalFileError(writer.name, "write", errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+// On disk before the rename, as WriteTemporary makes sure; a change syncs its
+// temporaries at the commit.
+void FinishFileWriter(FileWriter& writer) {
+  int err = !writer.staged && fdatasync(writer.fd) != 0 ? errno : 0;
+  if (close(writer.fd) != 0 && err == 0) err = errno;
+  writer.fd = -1;
+  if (err != 0) FatalFileError(writer.name, "write", err);
+  if (writer.staged) return;
+  if (rename(writer.temporary.c_str(), writer.path.c_str()) != 0) FatalFileError(writer.name, "replace", errno);
+  unfinished_temporary.clear();
+  if (int sync_err = SyncDirectoryOf(writer.path)) FatalFileError(writer.name, "sync the folder of", sync_err);
+}
+
 Bytes ReadSysopFile(const std::string& name) { return ReadFollowing(ResolveFileName(name), name); }
 
 FileStart ReadFileStart(const std::string& name, size_t limit, Bytes* contents) {
@@ -62,10 +157,15 @@ FileStart ReadFileStart(const std::string& name, size_t limit, Bytes* contents) 
     close(fd);
     return FileStart::NotAFile;
   }
-  contents->resize(limit);
+  // Sized by what the file holds (one byte more, to see its end), not by the
+  // limit: every start-up reads one, and zeroing the limit's worth cost more
+  // than the rest of the read.
+  const size_t held = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  contents->resize(std::min(limit, held + 1));
   size_t done = 0;
   while (done < limit) {
-    ssize_t n = read(fd, contents->data() + done, limit - done);
+    if (done == contents->size()) contents->resize(std::min(limit, 2 * done + 4096));
+    ssize_t n = read(fd, contents->data() + done, contents->size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int err = errno;

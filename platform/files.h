@@ -32,6 +32,36 @@ FileStart ReadFileStart(const std::string& name, size_t limit, Bytes* contents);
 // renames it over the target, so a failure never leaves it half-written.
 void WriteWholeFile(const std::string& name, const Bytes& contents);
 
+// A file read piece by piece from its start (the open change's version when
+// it has one). Fatal when it is missing or a read fails.
+struct FileReader {
+  std::string name;
+  int fd = -1;
+  // A file the open change holds as patches of the live one is read from
+  // its contents in memory instead.
+  Bytes staged;
+  size_t staged_next = 0;
+};
+FileReader OpenFileReader(const std::string& name);
+// Fills buffer with up to size bytes; fewer only at the end of the file.
+size_t ReadFromFile(FileReader& reader, uint8_t* buffer, size_t size);
+void CloseFileReader(FileReader& reader);
+
+// A file written piece by piece and put in place whole, as WriteWholeFile
+// does: the pieces go to a temporary beside it, which FinishFileWriter puts
+// in place (or, while a change is open, hands to the change). A program that
+// ends before that leaves the file as it was, and no temporary behind.
+struct FileWriter {
+  std::string name;
+  std::string path;
+  std::string temporary;
+  bool staged = false;
+  int fd = -1;
+};
+FileWriter CreateFileWriter(const std::string& name);
+void WriteToFile(FileWriter& writer, const uint8_t* data, size_t size);
+void FinishFileWriter(FileWriter& writer);
+
 // WriteWholeFile for a file the user named, whose failure the program can
 // report and survive: the failure is handed back, the temporary removed, and
 // the target left as it was.

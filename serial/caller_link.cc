@@ -213,6 +213,17 @@ void QueueOutput(CallerLink& link, uint8_t byte) {
   if (link.Output.size() >= kLinkOutputSize) FlushLink(link);
 }
 
+void QueueOutputBytes(CallerLink& link, const uint8_t* data, size_t size) {
+  while (size > 0 && !link.OutputFailed) {
+    const size_t room = link.Output.size() < kLinkOutputSize ? kLinkOutputSize - link.Output.size() : 0;
+    const size_t taken = std::min(room, size);
+    link.Output.insert(link.Output.end(), data, data + taken);
+    data += taken;
+    size -= taken;
+    if (link.Output.size() >= kLinkOutputSize) FlushLink(link);
+  }
+}
+
 void FlushLink(CallerLink& link) {
   size_t done = 0;
   long long stalled_since = WallClockSeconds();

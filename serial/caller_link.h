@@ -63,6 +63,8 @@ bool LinkBroken(const CallerLink& link);
 bool LinkCarrier(CallerLink& link, bool input_buffered);
 
 void QueueOutput(CallerLink& link, uint8_t byte);
+// QueueOutput of every byte.
+void QueueOutputBytes(CallerLink& link, const uint8_t* data, size_t size);
 // Writes what was collected, in order; returns when all is written or the
 // link is broken (the rest is then dropped).
 void FlushLink(CallerLink& link);

@@ -14,6 +14,7 @@
 // failed write, SIGHUP or SIGTERM make CarrierPresent false.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ struct CommDriver {
   // Linux additions: output is collected and written in few system calls, and
   // waiting for input blocks in poll() rather than spinning.
   void (*Flush)() = nullptr;  // writes whatever SendChar collected
+  // SendChar of every byte, in one call: a long list is collected a line at
+  // a time rather than a byte at a time.
+  void (*SendBytes)(const uint8_t* data, size_t size) = nullptr;
   // Descriptor to poll for input, -1 when the port is not open. It becomes
   // readable when bytes arrive, on a hang-up and on SIGHUP or SIGTERM; bytes
   // already received are reported by CharReady, so ask CharReady before

@@ -179,6 +179,11 @@ void FossilSendChar(uint8_t byte) {
   QueueOutput(fossil.Link, byte);
 }
 
+void FossilSendBytes(const uint8_t* data, size_t size) {
+  EnsureAttached();
+  QueueOutputBytes(fossil.Link, data, size);
+}
+
 void FossilFlush() {
   if (LinkAttached(fossil.Link)) FlushLink(fossil.Link);
 }
@@ -195,6 +200,7 @@ const CommDriver FossilRoutines = {
     .ReadChar = FossilReadChar,
     .SendChar = FossilSendChar,
     .Flush = FossilFlush,
+    .SendBytes = FossilSendBytes,
     .InputFd = FossilInputFd,
     .Port = {},
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/console.h"
@@ -112,6 +113,16 @@ void ModemSendChar(uint8_t byte) {
   if (byte == kTelnetIac) QueueOutput(modem.Link, byte);
 }
 
+// A telnet IAC byte goes out twice, so text that holds one goes byte by byte.
+void ModemSendBytes(const uint8_t* data, size_t size) {
+  if (!modem.Open) return;
+  if (std::memchr(data, kTelnetIac, size) == nullptr) {
+    QueueOutputBytes(modem.Link, data, size);
+    return;
+  }
+  for (size_t k = 0; k < size; ++k) ModemSendChar(data[k]);
+}
+
 void ModemFlush() {
   if (modem.Open) FlushLink(modem.Link);
 }
@@ -128,6 +139,7 @@ const CommDriver ModemRoutines = {
     .ReadChar = ModemReadChar,
     .SendChar = ModemSendChar,
     .Flush = ModemFlush,
+    .SendBytes = ModemSendBytes,
     .InputFd = ModemInputFd,
     .Port = {},
 };

@@ -152,6 +152,10 @@ void UartSendChar(uint8_t byte) {
   if (uart.Open) QueueOutput(uart.Link, byte);
 }
 
+void UartSendBytes(const uint8_t* data, size_t size) {
+  if (uart.Open) QueueOutputBytes(uart.Link, data, size);
+}
+
 void UartFlush() {
   if (uart.Open) FlushLink(uart.Link);
 }
@@ -168,6 +172,7 @@ const CommDriver UartRoutines = {
     .ReadChar = UartReadChar,
     .SendChar = UartSendChar,
     .Flush = UartFlush,
+    .SendBytes = UartSendBytes,
     .InputFd = UartInputFd,
     .Port = {},
 };

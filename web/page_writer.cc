@@ -25,7 +25,7 @@ constexpr char kTableOrders[] = {'P', 'O', 'S', 'I'};
 
 std::vector<StandingsTable> Standings() {
   std::vector<StandingsTable> tables;
-  const ShipsByEmpire ships = DayStartShips(LoadAllOrders());  // as the bulletin shows them
+  const ShipsByEmpire ships = DayStartShipsOfOrdersFile();  // as the bulletin shows them
   for (char order : kTableOrders) {
     StandingsTable table{order, StandingsOrderName(order), {}};
     for (int e : StandingsPlaces(order, ships)) {

@@ -200,6 +200,32 @@ TEST_F(LineInputTest, KeyHitConsumesOneKey) {
   EXPECT_FALSE(KeyHit());
 }
 
+// A list asks after every record; the caller's line and the local keyboard
+// are looked at for the first record and then every kListingKeyInterval-th,
+// so a key that comes at any record is seen within that many records, and
+// the records between looks cost nothing.
+TEST_F(LineInputTest, AListingLooksForAKeyAtItsFirstRecordThenEveryIntervalRecords) {
+  InstallRecordingDriver(false);  // looks that find nothing are no hang-up
+  for (bool local : {false, true}) {
+    SCOPED_TRACE(local ? "the local keyboard" : "the caller");
+    for (int typed_at : {0, 1, 5, kListingKeyInterval - 1, kListingKeyInterval, 40}) {
+      SCOPED_TRACE(typed_at);
+      ListingKeys keys;
+      const int looks_before = Recorder.looks;
+      int stopped_at = -1;
+      for (int record = 0; record < 100 && stopped_at < 0; ++record) {
+        if (record == typed_at) local ? FeedLocalKeys("x") : FeedCallerInput("x");
+        if (ListingKeyHit(keys)) stopped_at = record;
+      }
+      ASSERT_GE(stopped_at, typed_at);
+      EXPECT_LT(stopped_at - typed_at, kListingKeyInterval);
+      // A look at records 0, interval, 2 × interval, ...
+      EXPECT_EQ(stopped_at % kListingKeyInterval, 0);
+      EXPECT_EQ(Recorder.looks - looks_before, stopped_at / kListingKeyInterval + 1);
+    }
+  }
+}
+
 TEST_F(LineInputTest, CarrierLossWhileWaitingEndsTheCall) {
   Session.PromptText = "Ships>";
   EXPECT_ABNORMAL_EXIT(Answer(DefaultsShown), "^lost carrier...\r\n<abnormal exit>\n$");

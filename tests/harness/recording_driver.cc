@@ -82,6 +82,11 @@ void SendChar(uint8_t byte) {
   Recorder.idle_looks = 0;
 }
 
+void SendBytes(const uint8_t* data, size_t size) {
+  Recorder.sent.append(reinterpret_cast<const char*>(data), size);
+  Recorder.idle_looks = 0;
+}
+
 void Flush() { ++Recorder.flush_count; }
 int InputFd() { return signal_pipe[0]; }
 
@@ -98,6 +103,7 @@ void InstallRecordingDriver(bool hang_up_when_input_ends) {
   Comm.CharReady = CharReady;
   Comm.ReadChar = ReadChar;
   Comm.SendChar = SendChar;
+  Comm.SendBytes = SendBytes;
   Comm.Flush = Flush;
   Comm.InputFd = InputFd;
 }

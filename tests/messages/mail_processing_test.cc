@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "door/menu.h"
 #include "messages/message_editor.h"
 #include "messages/message_file.h"
+#include "messages/message_reading.h"
 #include "tests/messages/message_system_fixture.h"
 
 namespace {
@@ -273,6 +276,44 @@ TEST_F(MailProcessingTest, TheMenuAndItsLetters) {
   EXPECT_NE(sent.find("End of text... Press any key to continue..."), std::string::npos);
   EXPECT_NE(sent.find("<utility menu>"), std::string::npos);
   EXPECT_EQ(Session.CommandSet, MakeCharSet("AB"));
+}
+
+// The review and the scan pass over other players' messages without
+// decoding them: what they copy is byte for byte what reading each message
+// into the line list and writing it again gives, on a file of damaged
+// records too (flags other than 0 and 1, text lengths above 75, bytes after
+// the text, unknown empires, messages without a last line).
+TEST_F(MailProcessingTest, MessagesPassedOverAreCopiedAsReadingAndWritingThemWould) {
+  std::mt19937 random(2026);
+  Bytes raw(108 * 3000);
+  for (size_t k = 0; k < raw.size(); ++k) raw[k] = static_cast<uint8_t>(random());
+  for (size_t k = 0; k < raw.size(); k += 108) {
+    raw[k] = static_cast<uint8_t>(random() % 9) - 1;  // senders -1..7, some unknown
+    raw[k + 1] = random() % 20 == 0 ? 0xFF : 0;
+    raw[k + 2] = static_cast<uint8_t>(random() % 8);
+    raw[k + 3] = 0;
+    raw[k + 13] = static_cast<uint8_t>(random() % 4 == 0 ? random() % 3 : 0);  // LastLine 0, 1 or 2
+    raw[k + 14] = static_cast<uint8_t>(random() % 3);
+  }
+  for (LinesTaken taken : {LinesTaken::FromKnownEmpires, LinesTaken::All}) {
+    MessageFile decoded{"korvam.dat", raw};
+    MessageFile copied{"korvam.dat", raw};
+    Bytes written, copy;
+    while (!AtEnd(decoded)) {
+      const MessageSpan span = FindMessageEnd(copied, taken);
+      const MessageRecord last = ReadMessage(decoded, taken);
+      ASSERT_EQ(span.End, decoded.next);
+      EXPECT_EQ(span.Receiver, last.Receiver);
+      EXPECT_EQ(span.Deleted, last.Deleted);
+      const Bytes lines = EncodeListedMessage(false);
+      written.insert(written.end(), lines.begin(), lines.end());
+      ReleaseAllLines();
+      CopyMessage(copied, span, taken, copy);
+    }
+    EXPECT_EQ(copied.next, decoded.next);
+    EXPECT_GT(written.size(), 0u);
+    EXPECT_TRUE(copy == written);
+  }
 }
 
 }  // namespace

@@ -28,3 +28,24 @@ TEST(Random, ARangeOfOneStillTakesItsDraw) {
   RandomBelow(1000);
   EXPECT_EQ(RandomBelow(1000), after_one);
 }
+
+// The draws of a battle and of the plague: every value of a range equally
+// often (a chi-square far beyond chance would show a biased reduction), and
+// the largest range the game can ask for stays inside it.
+TEST(Random, DrawsAreUniformOverTheRange) {
+  SeedRandomWith(20261231);
+  constexpr int kRange = 100;
+  constexpr int kDraws = 200000;
+  std::vector<int> counts(kRange);
+  for (int i = 0; i < kDraws; ++i) counts[RandomBelow(kRange)]++;
+  const double expected = static_cast<double>(kDraws) / kRange;
+  double chi_square = 0;
+  for (int c : counts) chi_square += (c - expected) * (c - expected) / expected;
+  // 99 degrees of freedom: mean 99, and above 160 less than once in 10,000.
+  EXPECT_LT(chi_square, 160.0);
+  for (int i = 0; i < 1000; ++i) {
+    const int v = RandomBelow(2147483647);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 2147483647);
+  }
+}
