@@ -195,6 +195,13 @@ MaintenanceOutcome RunBranch(const MaintenanceOptions& options) {
 }  // namespace
 
 MaintenanceOutcome RunDailyMaintenance(const MaintenanceOptions& options) {
+  // Most runs find the day done: that is read-only, so it is decided on the
+  // game as the start-up read it, without taking the game for a change. A
+  // day run today stays run; anything else is decided again under the lock.
+  if (!MaintenanceDue() && FindWinner() == 0) {
+    if (!options.Quiet) ReportNotDue();
+    return MaintenanceOutcome::NotDue;
+  }
   MaintenanceOutcome outcome = MaintenanceOutcome::NotDue;
   ChangeGame([&outcome, &options] {
     outcome = RunBranch(options);
