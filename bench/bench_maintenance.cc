@@ -74,9 +74,9 @@ std::string RecordFileWork(const ScratchDirectory& dir, const DirectoryFiles& pr
   work = ReadFileWork(scratch.PathOf("day.strace"), dir.path);
   std::vector<std::string> inputs;
   for (const auto& [name, bytes] : prepared) inputs.push_back(name);
-  const std::string spec = scratch.PathOf("day.work");
-  WriteFileWork(spec, work, inputs);
-  return spec;
+  const std::string work_file = scratch.PathOf("day.work");
+  WriteFileWork(work_file, work, inputs);
+  return work_file;
 }
 
 }  // namespace
@@ -101,8 +101,8 @@ int main(int argc, char* argv[]) {
   not_due["korvadat.txt"] = "1\r\n" + DateFromToday(0) + "\r\n";
 
   FileWork work;
-  const std::string spec = RecordFileWork(dir, due, scratch, work);
-  const DayFigures day = MeasureDays(dir, due, spec);
+  const std::string work_file = RecordFileWork(dir, due, scratch, work);
+  const DayFigures day = MeasureDays(dir, due, work_file);
 
   Paired start_up;
   RestoreFiles(dir, not_due);
@@ -129,7 +129,7 @@ int main(int argc, char* argv[]) {
   std::printf("bench_maintenance: %d planets, %d empires, %d orders in flight, %d message lines; "
               "medians of %d runs taken in turn with their floors\n",
               kLargestPlanets, kLargestEmpires, kLargestOrders, kLargestMessageLines, kRuns);
-  if (spec.empty()) {
+  if (work_file.empty()) {
     std::printf("  game day: %.2f ms (no strace: its floor not measured)\n", Median(day.time.figure));
   } else {
     PrintPaired("game day", day.time, "floor (same file work)", kDayGoal);

@@ -259,7 +259,7 @@ inline FileWork ReadFileWorkFile(const std::string& path, std::vector<std::strin
   return work;
 }
 
-// The floor's process: bench --file-work SPEC DIRECTORY.
+// The floor's process: bench --file-work WORK_FILE DIRECTORY.
 inline bool FileWorkChild(int argc, char* argv[], int& exit_code) {
   if (argc != 4 || std::string(argv[1]) != "--file-work") return false;
   std::vector<std::string> inputs;
