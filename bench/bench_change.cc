@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/spawned_program.h"
+#include "bench/bench_support.h"
 #include "tests/programs/largest_game.h"
 
 namespace {
@@ -39,49 +39,25 @@ constexpr int kCountedLaunches = 20;
 constexpr int kRounds = 25;
 constexpr const char* kMainPrompt = "Main command<";
 
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr const char* kBuildNote = "  (a debug or sanitizer build: the goals apply to build/)\n";
-#else
-constexpr const char* kBuildNote = "";
-#endif
-
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
 // One known player's call.
-struct Call {
-  int fd = -1;
+struct Call : Caller {
   pid_t pid = 0;
-  std::string seen;
   size_t from = 0;
   int empire = 0;
 
   // Reads until `text` appears past the last text found; false on the
   // line's end or after ten seconds.
   bool WaitFor(const std::string& text) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    size_t at;
-    while ((at = seen.find(text, from)) == std::string::npos) {
-      const int left = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-      if (left <= 0 || !ReadSome(left)) return false;
-    }
-    from = at + text.size();
+    if (!Caller::WaitFor(text, from)) return false;
+    from = seen.find(text, from) + text.size();
     return true;
   }
-  bool ReadSome(int timeout_ms) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) <= 0) return false;
-    char chunk[65536];
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n <= 0) return false;
-    seen.append(chunk, static_cast<size_t>(n));
-    return true;
-  }
-  void Type(const std::string& keys) { (void)!write(fd, keys.data(), keys.size()); }
 
   // Up to the quantity's question of a launch of the empire's first planet.
   bool StartLaunch() {
@@ -205,18 +181,7 @@ double FloorMs(const std::string& game, const Counts& launch) {
 
 int main() {
   ScratchDirectory dir;
-  GameSection section = LargestGameSection();
-  SetSectionValue(section, "SnoopInit", "0");
-  WriteFixture(dir.PathOf("KorvaPrm.Txt"), ParameterFileText(section, "1", "Modem"));
-  WriteFixture(dir.PathOf("user.inf"), "Player 1\r\n38400\r\n1\r\n3600\r\n");
-  ProgramRun init = CreateGame(dir);
-  if (init.exit_code != 0) {
-    std::fprintf(stderr, "bench_change: gameinit failed: %s%s\n", init.out.c_str(),
-                 init.err.c_str());
-    return 1;
-  }
-  FillLargestGame(dir);
-  WriteGameDay(dir, 1, DateFromToday(0));
+  if (!PrepareLargestCall(dir, "bench_change")) return 1;
   // Expert players (no menus between commands), their totals as a day leaves them.
   std::vector<EmpireRecord> empires = ReadRecords<EmpireRecord>(dir.PathOf("korvae.dat"));
   const std::vector<PlanetRecord> planets = ReadRecords<PlanetRecord>(dir.PathOf("korvap.dat"));

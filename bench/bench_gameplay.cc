@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/spawned_program.h"
+#include "bench/bench_support.h"
 #include "tests/programs/largest_game.h"
 
 namespace {
@@ -28,41 +28,7 @@ constexpr double kStartUpGoalMs = 20;
 constexpr double kMemoryGoalMb = 8;
 constexpr const char* kMainPrompt = "Main command<-A,B,C,F,[H],L,M,O,P,Q,R,S,T,U,V,X->?";
 
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr const char* kBuildNote = "  (a debug or sanitizer build: the goals apply to build/)\n";
-#else
-constexpr const char* kBuildNote = "";
-#endif
-
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-struct Caller {
-  int fd = -1;
-  std::string seen;
-
-  // Reads until `text` appears after `from`; false on the line's end or
-  // after ten seconds.
-  bool WaitFor(const std::string& text, size_t from) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (seen.find(text, from) == std::string::npos) {
-      const int left = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-      if (left <= 0) return false;
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, left) <= 0) return false;
-      char chunk[65536];
-      const ssize_t n = read(fd, chunk, sizeof chunk);
-      if (n <= 0) return false;
-      seen.append(chunk, static_cast<size_t>(n));
-    }
-    return true;
-  }
-  void Type(const std::string& keys) { (void)!write(fd, keys.data(), keys.size()); }
-};
+using Clock = BenchClock;
 
 struct Screen {
   const char* name;
@@ -214,20 +180,7 @@ std::vector<std::string> RunCall(const std::string& directory, const std::string
 int main(int argc, char* argv[]) {
   if (argc == 4 && std::string(argv[1]) == "--measure-call") return MeasureCall(argv[2], argv[3]);
   ScratchDirectory dir;
-  // Without the sysop's copy of the call the door's write calls are the
-  // caller's alone (and the files').
-  GameSection section = LargestGameSection();
-  SetSectionValue(section, "SnoopInit", "0");
-  WriteFixture(dir.PathOf("KorvaPrm.Txt"), ParameterFileText(section, "1", "Modem"));
-  WriteFixture(dir.PathOf("user.inf"), "Player 1\r\n38400\r\n1\r\n3600\r\n");
-  ProgramRun init = CreateGame(dir);
-  if (init.exit_code != 0) {
-    std::fprintf(stderr, "bench_gameplay: gameinit failed: %s%s\n", init.out.c_str(),
-                 init.err.c_str());
-    return 1;
-  }
-  FillLargestGame(dir);
-  WriteGameDay(dir, 1, DateFromToday(0));
+  if (!PrepareLargestCall(dir, "bench_gameplay")) return 1;
   std::vector<EmpireRecord> empires = ReadRecords<EmpireRecord>(dir.PathOf("korvae.dat"));
   empires[0].MapWidth = 80;
   WriteRecords(dir.PathOf("korvae.dat"), empires);
@@ -235,9 +188,8 @@ int main(int argc, char* argv[]) {
   // The game as prepared, again for the traced call.
   const DirectoryFiles prepared = FilesOf(dir);
   const std::vector<std::string> timed = RunCall(dir.path, "");
-  for (const std::string& name : ListDirectory(dir.path)) unlink(dir.PathOf(name).c_str());
-  for (const auto& [name, bytes] : prepared) WriteFixture(dir.PathOf(name), bytes);
-  const bool traceable = access("/usr/bin/strace", X_OK) == 0;
+  RestoreFiles(dir, prepared);
+  const bool traceable = StraceAvailable();
   const std::vector<std::string> traced =
       traceable ? RunCall(dir.path, dir.PathOf("strace.log")) : timed;
   if (timed.empty() || traced.size() != timed.size()) {

@@ -33,43 +33,6 @@ constexpr const char* kMainPrompt = "Main command<-A,B,C,F,[H],L,M,O,P,Q,R,S,T,U
 constexpr const char* kProcessPrompt = "Process Command<-";
 constexpr const char* kPageQuestion = "Continuous <-C,E,[M]->?";
 
-struct Caller {
-  int fd = -1;
-  std::string seen;
-
-  // Reads until `text` appears after `from`; false on the line's end or
-  // after ten seconds.
-  bool WaitFor(const std::string& text, size_t from) {
-    const auto deadline = BenchClock::now() + std::chrono::seconds(10);
-    while (seen.find(text, from) == std::string::npos) {
-      const int left = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - BenchClock::now()).count());
-      if (left <= 0) return false;
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, left) <= 0) return false;
-      char chunk[65536];
-      const ssize_t n = read(fd, chunk, sizeof chunk);
-      if (n <= 0) return false;
-      // Only the tail can hold the text's start: no search through all that came.
-      from = std::max(from, seen.size() >= text.size() ? seen.size() - text.size() : 0);
-      seen.append(chunk, static_cast<size_t>(n));
-    }
-    return true;
-  }
-  void Type(const std::string& keys) { (void)!write(fd, keys.data(), keys.size()); }
-  // One more piece of what the door sends; false on the line's end or after
-  // ten seconds of nothing.
-  bool ReadMore() {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 10000) <= 0) return false;
-    char chunk[65536];
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n <= 0) return false;
-    seen.append(chunk, static_cast<size_t>(n));
-    return true;
-  }
-};
-
 // cat of the file into a socket pair; the time to its last byte read.
 double CatIntoSocket(const std::string& file, size_t bytes) {
   int pair[2];
@@ -184,7 +147,7 @@ Shown ShowScreen(Caller& caller, const std::string& keys,
       }
     }
     if (next == std::string::npos) {
-      if (!caller.ReadMore()) return shown;
+      if (!caller.ReadSome(10000)) return shown;
       continue;
     }
     if (!answer) break;
@@ -203,18 +166,8 @@ int main(int argc, char* argv[]) {
   int exit_code = 0;
   if (FileWorkChild(argc, argv, exit_code)) return exit_code;
   ScratchDirectory dir, scratch;
-  GameSection section = LargestGameSection();
-  SetSectionValue(section, "SnoopInit", "0");  // the caller's screen alone
-  WriteFixture(dir.PathOf("KorvaPrm.Txt"), ParameterFileText(section, "1", "Modem"));
-  WriteFixture(dir.PathOf("user.inf"), "Player 1\r\n38400\r\n1\r\n3600\r\n");
-  ProgramRun init = CreateGame(dir);
-  if (init.exit_code != 0) {
-    std::fprintf(stderr, "bench_screens: gameinit failed: %s%s\n", init.out.c_str(), init.err.c_str());
-    return 1;
-  }
-  FillLargestGame(dir);
+  if (!PrepareLargestCall(dir, "bench_screens")) return 1;
   GiveAllFleetsToPlayerOne(dir);
-  WriteGameDay(dir, 1, DateFromToday(0));
   std::vector<EmpireRecord> empires = ReadRecords<EmpireRecord>(dir.PathOf("korvae.dat"));
   empires[0].ExpertMode = true;  // the screens without the menus between them
   WriteRecords(dir.PathOf("korvae.dat"), empires);

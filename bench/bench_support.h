@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 
 #include "tests/harness/program_runner.h"
 #include "tests/harness/spawned_program.h"
+#include "tests/programs/largest_game.h"
 
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
 inline constexpr const char* kBuildNote = "  (a debug or sanitizer build: the goals apply to build/)\n";
@@ -66,6 +68,57 @@ inline void PrintPaired(const char* what, const Paired& p, const char* floor_nam
   std::printf("  %-44s %8.2f ms  %-34s %8.2f ms  ratio %5.2f  [goal <= %.1f: %s]\n", what,
               Median(p.figure), floor_name, Median(p.floor), ratio, goal, ratio <= goal ? "met" : "MISSED");
 }
+
+// The largest game in dir, made for a known player's call: Player 1's drop
+// file, a modem port, no sysop's copy of the call (so the door's write calls
+// are the caller's alone and the files'), the day today's. False, said on
+// stderr under the benchmark's name, when gameinit failed.
+inline bool PrepareLargestCall(const ScratchDirectory& dir, const char* bench) {
+  GameSection section = LargestGameSection();
+  SetSectionValue(section, "SnoopInit", "0");
+  WriteFixture(dir.PathOf("KorvaPrm.Txt"), ParameterFileText(section, "1", "Modem"));
+  WriteFixture(dir.PathOf("user.inf"), "Player 1\r\n38400\r\n1\r\n3600\r\n");
+  ProgramRun init = CreateGame(dir);
+  if (init.exit_code != 0) {
+    std::fprintf(stderr, "%s: gameinit failed: %s%s\n", bench, init.out.c_str(), init.err.c_str());
+    return false;
+  }
+  FillLargestGame(dir);
+  WriteGameDay(dir, 1, DateFromToday(0));
+  return true;
+}
+
+// The caller's end of a scripted call: what the door sent so far.
+struct Caller {
+  int fd = -1;
+  std::string seen;
+
+  // One more piece of what the door sends; false on the line's end or after
+  // timeout_ms of nothing.
+  bool ReadSome(int timeout_ms) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) <= 0) return false;
+    char chunk[65536];
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    seen.append(chunk, static_cast<size_t>(n));
+    return true;
+  }
+  // Reads until `text` appears after `from`; false on the line's end or
+  // after ten seconds.
+  bool WaitFor(const std::string& text, size_t from) {
+    const auto deadline = BenchClock::now() + std::chrono::seconds(10);
+    while (seen.find(text, from) == std::string::npos) {
+      // Only the tail can hold the text's start: no search through all that came.
+      from = std::max(from, seen.size() >= text.size() ? seen.size() - text.size() : 0);
+      const int left = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - BenchClock::now()).count());
+      if (left <= 0 || !ReadSome(left)) return false;
+    }
+    return true;
+  }
+  void Type(const std::string& keys) { (void)!write(fd, keys.data(), keys.size()); }
+};
 
 struct TimedRun {
   double wall_ms = 0;
