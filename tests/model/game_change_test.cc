@@ -14,13 +14,6 @@
 
 namespace {
 
-template <typename Record>
-Bytes Encoded(const std::vector<Record>& records) {
-  Bytes bytes;
-  for (const Record& record : records) AppendEncoded(bytes, record);
-  return bytes;
-}
-
 class GameChangeTest : public DataBaseDirectoryTest {
  protected:
   void SetUp() override {
@@ -30,13 +23,13 @@ class GameChangeTest : public DataBaseDirectoryTest {
     PlanetRecord home;
     home.Owner = 1;
     home.Ships = 100;
-    Put("korvae.dat", Encoded(std::vector<EmpireRecord>(2)));
-    Put("korvap.dat", Encoded(std::vector<PlanetRecord>{home, PlanetRecord{}}));
+    Put("korvae.dat", EncodeRecords(std::vector<EmpireRecord>(2)));
+    Put("korvap.dat", EncodeRecords(std::vector<PlanetRecord>{home, PlanetRecord{}}));
     Put("korvao.dat", {});
     ResultRecord seen;
     seen.Attacker = 1;
     seen.Planet = "AB";
-    Put("korvar.dat", Encoded(std::vector<ResultRecord>{seen}));
+    Put("korvar.dat", EncodeRecords(std::vector<ResultRecord>{seen}));
     Put("korvar.dnw", {});
     LoadEmpires();
     LoadPlanets();

@@ -13,13 +13,23 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "model/data_base.h"
 #include "model/file_names.h"
 #include "model/game_change.h"
 #include "platform/change_log.h"
 #include "model/game_parameters.h"
+#include "model/record_file.h"
 #include "platform/files.h"
+
+// Records as they lie in their file, one after another (to Put as a file).
+template <typename Record>
+Bytes EncodeRecords(const std::vector<Record>& records) {
+  Bytes bytes;
+  for (const Record& record : records) AppendEncoded(bytes, record);
+  return bytes;
+}
 
 class GameDirectoryTest : public ::testing::Test {
  protected:

@@ -112,13 +112,6 @@ TEST_F(GameHooksTest, WidthsOfferTheStandardWhileNotChosen) {
 
 class GameAbnormalExitTest : public DataBaseDirectoryTest {};
 
-template <typename Record>
-Bytes EncodeRecords(const std::vector<Record>& records) {
-  Bytes bytes;
-  for (const Record& record : records) AppendEncoded(bytes, record);
-  return bytes;
-}
-
 // What the session keeps of its own (the player's settings) is saved onto
 // the records as they are on disk; everything else in memory is no longer
 // the session's to write: every change of the game was committed when made.
