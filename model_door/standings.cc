@@ -169,10 +169,6 @@ void ShowStandings(char order_letter, bool to_file, TextWriter& file) {
 
 const char* StandingsOrderName(char order) { return FindOrder(order).name; }
 
-std::vector<int> StandingsEmpires(char order_letter) {
-  return StandingsPlaces(order_letter, DayStartShipsOfOrdersFile());
-}
-
 char StandingsMarker(int e) {
   const EmpireRecord& empire = Empires[e];
   return empire.Dead ? '*' : empire.Winner ? '$' : ' ';
