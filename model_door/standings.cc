@@ -81,10 +81,6 @@ ColourRole RowColour(int e) {
   return Empires[e].Winner ? kSpecialColour : kNormalColour;
 }
 
-}  // namespace
-
-namespace {
-
 using ShipSums = std::array<int, kMaxEmpires + 1>;
 
 ShipSums StartingSums() {
