@@ -1,5 +1,9 @@
 // The review: every undeleted message to the player, each kept or let go,
 // and the message file rebuilt without the ones let go.
+#include <algorithm>
+#include <vector>
+
+#include "door/hooks.h"
 #include "door/prompts.h"
 #include "door/terminal_output.h"
 #include "messages/mail_processing.h"
@@ -8,10 +12,7 @@
 #include "messages/message_listing.h"
 #include "messages/message_reading.h"
 #include "model_door/game_directory.h"
-#include <algorithm>
-#include <vector>
 
-#include "door/hooks.h"
 namespace {
 
 // Shows a message to the player and asks whether to keep it.
