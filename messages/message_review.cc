@@ -25,10 +25,9 @@ bool KeepAfterReading(const MessageRecord& message) {
 
 // Every message of the file in turn, as the review takes them (lines from
 // known empires only); the player's undeleted ones are handed to decide,
-// which says whether each is kept. The kept messages, as the rebuild writes
-// them.
-// Only the player's messages are decoded into lines; the others are copied
-// as their lines would be written again.
+// which says whether each is kept. The result is the kept messages as the
+// rebuild writes them: only the player's are decoded into lines, the others
+// are copied as their lines would be written again.
 template <typename Decide>
 Bytes WalkMessages(MessageFile& file, int16_t player, Decide decide) {
   Bytes kept;
