@@ -23,21 +23,27 @@ constexpr int kLongestIdleMinutes = 1440;
   ExitProgram(kBadOptionExitCode);
 }
 
-int ParseMinutes(std::string_view text) {
+// The text as a whole number from 0 to most; -1 when it is not one.
+int WholeNumberUpTo(std::string_view text, int most) {
   int value = -1;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
-      value > kLongestIdleMinutes) {
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 || value > most) {
+    return -1;
+  }
+  return value;
+}
+
+int ParseMinutes(std::string_view text) {
+  const int value = WholeNumberUpTo(text, kLongestIdleMinutes);
+  if (value < 0) {
     BadOption("Bad number of minutes \"" + std::string(text) + "\" for --idle-minutes (0 to 1440)");
   }
   return value;
 }
 
 int ParseNumber(std::string_view name, std::string_view text) {
-  int value = -1;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
-      value > INT16_MAX) {
+  const int value = WholeNumberUpTo(text, INT16_MAX);
+  if (value < 0) {
     BadOption("Bad number \"" + std::string(text) + "\" for --" + std::string(name) + " (0 to 32767)");
   }
   return value;

@@ -9,12 +9,12 @@
 #include "platform/clock_text.h"  // TimeText, DateText
 
 std::string NumberText(int n);               // digits only, no sign: -5 gives 5; max 20
-std::string NumberTextWidth(int n, int width);
+std::string NumberTextWidth(int n, int width);  // signed, right-aligned, never cut below its width; max 20
 // NumberTextWidth appended to text, without a string of its own.
 void AppendNumberTextWidth(std::string& text, int n, int width);
 // NumberTextWidth written at `at` (room for 20 characters, which it may
 // fill with blanks beyond the end it returns); the end.
-char* WriteNumberTextWidth(char* at, int n, int width);  // signed, right-aligned, never cut below its width; max 20
+char* WriteNumberTextWidth(char* at, int n, int width);
 std::string PluralText(int count, std::string_view word);  // word, + "s" unless count is 1
 std::string CountText(int count, std::string_view word);   // "3 ships", "1 ship"
 

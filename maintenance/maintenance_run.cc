@@ -154,9 +154,7 @@ void ReportNewGameDue(int days) {
 // the directory holds the old game or the new one.
 void StartNewGame(int16_t winner) {
   UseRankOverride();
-  TextReader day_file = OpenTextReader(kGameDayFileName);
-  ReadTextLine(day_file);
-  const std::string final_name = FinalBulletinName(Settings.RankBulletinName, ReadTextLine(day_file));
+  const std::string final_name = FinalBulletinName(Settings.RankBulletinName, ReadGameDayDate());
   const std::string winner_name = TrimTrailing(Empires[winner].Name);
   WriteBulletin(final_name);
   CreateGameDayFile();

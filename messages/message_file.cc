@@ -97,6 +97,7 @@ void RebuildMessageFile(const Bytes& records) {
 // whole records the file held when it began.
 void PurgeDeletedMessages() {
   constexpr size_t kLinesAtATime = 256;
+  RequireGameChange("a message rebuild");
   RecoverMessageRotation();
   FileReader file = OpenFileReader(FileNames.MessageFileName);
   size_t left = static_cast<size_t>(FileSize(FileNames.MessageFileName)) / kLineSize;

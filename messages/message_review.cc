@@ -1,5 +1,9 @@
 // The review: every undeleted message to the player, each kept or let go,
 // and the message file rebuilt without the ones let go.
+#include <algorithm>
+#include <vector>
+
+#include "door/hooks.h"
 #include "door/prompts.h"
 #include "door/terminal_output.h"
 #include "messages/mail_processing.h"
@@ -8,10 +12,7 @@
 #include "messages/message_listing.h"
 #include "messages/message_reading.h"
 #include "model_door/game_directory.h"
-#include <algorithm>
-#include <vector>
 
-#include "door/hooks.h"
 namespace {
 
 // Shows a message to the player and asks whether to keep it.
@@ -24,10 +25,9 @@ bool KeepAfterReading(const MessageRecord& message) {
 
 // Every message of the file in turn, as the review takes them (lines from
 // known empires only); the player's undeleted ones are handed to decide,
-// which says whether each is kept. The kept messages, as the rebuild writes
-// them.
-// Only the player's messages are decoded into lines; the others are copied
-// as their lines would be written again.
+// which says whether each is kept. The result is the kept messages as the
+// rebuild writes them: only the player's are decoded into lines, the others
+// are copied as their lines would be written again.
 template <typename Decide>
 Bytes WalkMessages(MessageFile& file, int16_t player, Decide decide) {
   Bytes kept;

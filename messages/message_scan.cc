@@ -13,6 +13,7 @@
 #include "messages/message_lines.h"
 #include "messages/message_listing.h"
 #include "messages/message_reading.h"
+#include "model/record_layouts.h"
 #include "model_door/game_directory.h"
 
 namespace {
@@ -42,9 +43,8 @@ void ShowMessageStart(ScanVisit& visit) {
 MenuNext DeleteMessage(ScanVisit& visit) {
   if (!PromptYesNo("Delete this message?", false, DefaultsShown)) return MenuNext::Stay;
   // Marked in the file as it is now, where the message may have moved.
-  const size_t line_size = visit.File.data.size() / MessageRecordCount(visit.File);
-  const Bytes records(visit.File.data.begin() + visit.FirstRecord * line_size,
-                      visit.File.data.begin() + (visit.FirstRecord + visit.RecordCount) * line_size);
+  const uint8_t* const first_line = MessageRecordBytes(visit.File, visit.FirstRecord);
+  const Bytes records(first_line, first_line + visit.RecordCount * message_layout::kSize);
   ChangeGame([&] {
     MessageFile now = OpenMessageFile();
     size_t first = 0;

@@ -75,39 +75,28 @@ bool CarryOverOrder(OrderRecord& order, int16_t& counter) {
   return true;
 }
 
-OrdersPass OpenOrdersPass() {
-  RecoverOrders();
-  OrdersPass pass{OpenFileReader(FileNames.OrderFileName), 0};
-  pass.count = static_cast<size_t>(FileSize(FileNames.OrderFileName)) / kRecordSize<OrderRecord>;
-  return pass;
-}
+OrdersPass OpenOrdersPass() { return {OpenOrderReader()}; }
 
 void ForEachOrder(OrdersPass pass, const std::function<void(const OrderRecord&)>& arrive) {
   RequireGameChange("the orders pass");
-  constexpr size_t kOrdersAtATime = 1024;
-  constexpr size_t kSize = kRecordSize<OrderRecord>;
-  Bytes read(kOrdersAtATime * kSize);
+  constexpr size_t kCarriedAtATime = 1024 * kRecordSize<OrderRecord>;
   Bytes carried;
-  carried.reserve(read.size());
+  carried.reserve(kCarriedAtATime);
   FileWriter next = CreateFileWriter(FileNames.NewOrderFileName);
   int16_t counter = 1;
   OrderRecord order;
-  for (size_t left = pass.count; left > 0;) {
-    const size_t got = ReadFromFile(pass.file, read.data(), std::min(left, kOrdersAtATime) * kSize) / kSize;
-    if (got == 0) break;
-    for (size_t k = 0; k < got; ++k) {
-      DecodeRecord(read.data() + k * kSize, &order);
-      if (CarryOverOrder(order, counter)) {
-        AppendEncoded(carried, order);
-      } else {
-        arrive(order);
-      }
+  while (ReadNextOrder(pass.orders, order)) {
+    if (!CarryOverOrder(order, counter)) {
+      arrive(order);
+      continue;
     }
-    WriteToFile(next, carried.data(), carried.size());
-    carried.clear();
-    left -= got;
+    AppendEncoded(carried, order);
+    if (carried.size() >= kCarriedAtATime) {
+      WriteToFile(next, carried.data(), carried.size());
+      carried.clear();
+    }
   }
-  CloseFileReader(pass.file);
+  WriteToFile(next, carried.data(), carried.size());
   FinishFileWriter(next);
   RotateFiles(FileNames.OrderFileName, FileNames.NewOrderFileName, kOldOrderFileName);
 }

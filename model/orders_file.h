@@ -41,8 +41,7 @@ bool CarryOverOrder(OrderRecord& order, int16_t& counter);
 // carried ones written a few at a time, so the pass holds a few kilobytes
 // whatever the number of fleets in flight.
 struct OrdersPass {
-  FileReader file;
-  size_t count = 0;  // the whole records in the file when the pass opened it
+  OrderReader orders;  // the whole records the file held when the pass opened it
 };
 
 // Opens the orders pass, so that a missing orders file ends the run before

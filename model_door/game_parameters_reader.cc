@@ -138,6 +138,13 @@ const NumericEntry kNumericEntries[] = {
 
 }  // namespace
 
+const int16_t* GameParameterNamed(std::string_view key) {
+  for (const NumericEntry& entry : kNumericEntries) {
+    if (key == entry.key) return &(Parameters.*entry.field);
+  }
+  return nullptr;
+}
+
 void ReadGameParameters() {
   LoadGameSection("KORVA");
   for (const NumericEntry& entry : kNumericEntries) {

@@ -4,7 +4,9 @@
 // program with the exit code the sysop's documentation gives for it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/text_file.h"
 
@@ -45,3 +47,7 @@ void ReadDoorSettings(int argc, char* argv[], bool serves_caller = false, bool w
 // Reads the game section "KORVA" and validates every game parameter in turn,
 // filling Parameters; the first value out of range ends the program.
 void ReadGameParameters();
+
+// The numeric game parameter read under a game section key ("DaysToPlague"),
+// as Parameters holds it; nullptr for any other name.
+const int16_t* GameParameterNamed(std::string_view key);

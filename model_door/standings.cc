@@ -81,10 +81,6 @@ ColourRole RowColour(int e) {
   return Empires[e].Winner ? kSpecialColour : kNormalColour;
 }
 
-}  // namespace
-
-namespace {
-
 using ShipSums = std::array<int, kMaxEmpires + 1>;
 
 ShipSums StartingSums() {
@@ -168,10 +164,6 @@ void ShowStandings(char order_letter, bool to_file, TextWriter& file) {
 }
 
 const char* StandingsOrderName(char order) { return FindOrder(order).name; }
-
-std::vector<int> StandingsEmpires(char order_letter) {
-  return StandingsPlaces(order_letter, DayStartShipsOfOrdersFile());
-}
 
 char StandingsMarker(int e) {
   const EmpireRecord& empire = Empires[e];

@@ -35,11 +35,9 @@ std::vector<int> StandingsPlaces(char order, const ShipsByEmpire& day_start_ship
 // (DayStartShips of the orders file).
 void ShowStandings(char order, bool to_file, TextWriter& file);
 
-// What the table shows, for other renderings of it (the web page): the
-// order's name in the title ("ID", "Owned Planets", "Productivity", "Ships at
-// Day Start"), the empires in play in the order's places, and an empire's
-// marker ('*' dead, '$' winner, ' ' otherwise). StandingsEmpires is
-// StandingsPlaces with the orders file's DayStartShips.
+// What the table shows, for other renderings of it (the web page, with
+// StandingsPlaces): the order's name in the title ("ID", "Owned Planets",
+// "Productivity", "Ships at Day Start") and an empire's marker ('*' dead,
+// '$' winner, ' ' otherwise).
 const char* StandingsOrderName(char order);
-std::vector<int> StandingsEmpires(char order);
 char StandingsMarker(int empire);

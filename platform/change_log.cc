@@ -98,10 +98,6 @@ int64_t DecodeEntry(const Bytes& log, int64_t at, std::vector<LoggedFile>* files
   return kEntryHeadSize + body;
 }
 
-[[noreturn]] void Fail(const std::string& path, const char* operation, int err) {
-  FatalFileError(path, operation, err);
-}
-
 void WriteAt(int fd, const uint8_t* data, size_t size, int64_t offset, const std::string& path) {
   while (size > 0) {
     const ssize_t n = pwrite(fd, data, size, offset);
@@ -109,7 +105,7 @@ void WriteAt(int fd, const uint8_t* data, size_t size, int64_t offset, const std
       if (errno == EINTR) continue;
       const int err = errno;
       close(fd);
-      Fail(path, "write", err);
+      FatalFileError(path, "write", err);
     }
     data += n;
     size -= static_cast<size_t>(n);
@@ -121,22 +117,22 @@ void WriteAt(int fd, const uint8_t* data, size_t size, int64_t offset, const std
 // link that took the file's place.
 void ApplyFile(const LoggedFile& file) {
   const int fd = open(file.path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) Fail(file.path, "open", errno);
+  if (fd < 0) FatalFileError(file.path, "open", errno);
   struct stat info {};
   if (fstat(fd, &info) != 0) {
     const int err = errno;
     close(fd);
-    Fail(file.path, "examine", err);
+    FatalFileError(file.path, "examine", err);
   }
   if (info.st_size > file.keep && ftruncate(fd, file.keep) != 0) {
     const int err = errno;
     close(fd);
-    Fail(file.path, "cut", err);
+    FatalFileError(file.path, "cut", err);
   }
   for (const FilePatch& patch : file.patches) {
     WriteAt(fd, patch.bytes.data(), patch.bytes.size(), patch.offset, file.path);
   }
-  if (close(fd) != 0) Fail(file.path, "write", errno);
+  if (close(fd) != 0) FatalFileError(file.path, "write", errno);
 }
 
 // Bytes of the log from `from` to `to`, and where they start.
@@ -152,7 +148,7 @@ LogBytes ReadRange(int fd, int64_t from, int64_t to, const std::string& path) {
     const ssize_t n = pread(fd, log.bytes.data() + done, log.bytes.size() - done,
                             static_cast<off_t>(from + static_cast<int64_t>(done)));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail(path, "read", errno);
+    if (n < 0) FatalFileError(path, "read", errno);
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
@@ -170,7 +166,7 @@ struct LogState {
 
 LogState ReadState(int fd, const std::string& path) {
   struct stat info {};
-  if (fstat(fd, &info) != 0) Fail(path, "examine", errno);
+  if (fstat(fd, &info) != 0) FatalFileError(path, "examine", errno);
   LogState state;
   state.size = static_cast<int64_t>(info.st_size);
   const LogBytes heading = ReadRange(fd, 0, std::min<int64_t>(state.size, kHeadingSize), path);
@@ -191,7 +187,7 @@ void WriteHeading(int fd, int64_t written_to, const std::string& path) {
 }
 
 void Close(int fd, const std::string& path) {
-  if (close(fd) != 0) Fail(path, "write", errno);
+  if (close(fd) != 0) FatalFileError(path, "write", errno);
 }
 
 // Why an entry names a file the log may not write; empty when none does.
@@ -225,7 +221,7 @@ Replayed Replay(int fd, const LogState& state, int64_t from, const std::string& 
     entries.push_back(std::move(files));
     at += length;
   }
-  if (at < state.size && ftruncate(fd, at) != 0) Fail(path, "cut", errno);
+  if (at < state.size && ftruncate(fd, at) != 0) FatalFileError(path, "cut", errno);
   for (const std::vector<LoggedFile>& entry : entries) {
     for (const LoggedFile& file : entry) ApplyFile(file);
   }
@@ -242,7 +238,7 @@ void Refuse(int fd, const std::string& log, const std::string& why) {
 // The log opened for reading and writing; -1 when there is none.
 int OpenLog(const std::string& log, bool create) {
   const int fd = open(log.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
-  if (fd < 0 && !(errno == ENOENT && !create)) Fail(log, "open", errno);
+  if (fd < 0 && !(errno == ENOENT && !create)) FatalFileError(log, "open", errno);
   return fd;
 }
 
@@ -277,7 +273,7 @@ void CommitToLog(const std::string& log, const std::vector<LoggedFile>& files) {
   int64_t end = kHeadingSize;
   if (created) {
     // A new log (or one whose heading a kill cut short: it held no entry).
-    if (ftruncate(fd, 0) != 0) Fail(log, "cut", errno);
+    if (ftruncate(fd, 0) != 0) FatalFileError(log, "cut", errno);
     WriteHeading(fd, kHeadingSize, log);
   } else {
     const Replayed replayed = Replay(fd, state, state.written_to, log);
@@ -295,13 +291,13 @@ void CommitToLog(const std::string& log, const std::vector<LoggedFile>& files) {
   if (fdatasync(fd) != 0) {
     const int err = errno;
     close(fd);
-    Fail(log, "sync", err);
+    FatalFileError(log, "sync", err);
   }
   // Committed. A new log's name is made durable before any byte is written
   // in place: without it a power cut could keep half the writes and lose the
   // entry that completes them.
   if (created) {
-    if (int err = SyncDirectoryOf(log)) Fail(log, "sync the folder of", err);
+    if (int err = SyncDirectoryOf(log)) FatalFileError(log, "sync the folder of", err);
   }
   wrote_to_log = true;
   for (const LoggedFile& file : files) ApplyFile(file);
@@ -319,7 +315,7 @@ void ReplayLog(const std::string& log, bool from_start) {
     const Replayed replayed = Replay(fd, state, from_start ? kHeadingSize : state.written_to, log);
     if (!replayed.refused.empty()) return Refuse(fd, log, replayed.refused);
   } else if (state.size > 0 && ftruncate(fd, 0) != 0) {
-    Fail(log, "cut", errno);
+    FatalFileError(log, "cut", errno);
   }
   Close(fd, log);
 }
@@ -347,14 +343,14 @@ void CheckpointLog(const std::string& log) {
     }
   }
   for (const std::string& path : paths) {
-    if (int err = SyncFile(path); err != 0 && err != ENOENT) Fail(path, "sync", err);
+    if (int err = SyncFile(path); err != 0 && err != ENOENT) FatalFileError(path, "sync", err);
   }
   // Empty for good before it goes: a log that came back after a power cut
   // must hold nothing to write over newer files.
-  if (ftruncate(fd, 0) != 0) Fail(log, "cut", errno);
-  if (fdatasync(fd) != 0) Fail(log, "sync", errno);
+  if (ftruncate(fd, 0) != 0) FatalFileError(log, "cut", errno);
+  if (fdatasync(fd) != 0) FatalFileError(log, "sync", errno);
   Close(fd, log);
-  if (unlink(log.c_str()) != 0 && errno != ENOENT) Fail(log, "remove", errno);
+  if (unlink(log.c_str()) != 0 && errno != ENOENT) FatalFileError(log, "remove", errno);
   wrote_to_log = false;
 }
 

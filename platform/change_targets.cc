@@ -33,6 +33,14 @@ std::string SetAsideName(const std::string& path) {
   }
 }
 
+// Why the file at path, when there is one, is not a plain file; empty when
+// it is one or there is none.
+std::string NotPlainFile(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return "";
+  return "\"" + path + (S_ISLNK(info.st_mode) ? "\" is a symbolic link" : "\" is not a plain file");
+}
+
 }  // namespace
 
 void SetChangeTargetsElsewhere(std::function<bool(const std::string&)> elsewhere) {
@@ -45,9 +53,7 @@ std::string RefusedChangeTarget(const std::string& path, bool regular) {
   const bool known = PlainName(path) || own_targets.count(path) > 0 ||
                      (targets_elsewhere && targets_elsewhere(path));
   if (!known) return "\"" + path + "\" is no file of the game's";
-  struct stat info {};
-  if (!regular || lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return "";
-  return "\"" + path + (S_ISLNK(info.st_mode) ? "\" is a symbolic link" : "\" is not a plain file");
+  return regular ? NotPlainFile(path) : "";
 }
 
 std::string RefusedChangeTemporary(const std::string& temporary) {
@@ -61,9 +67,7 @@ std::string RefusedChangeTemporary(const std::string& temporary) {
   if (std::string refused = RefusedChangeTarget(temporary.substr(0, mark), false); !refused.empty()) {
     return refused;
   }
-  struct stat info {};
-  if (lstat(temporary.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return "";
-  return "\"" + temporary + (S_ISLNK(info.st_mode) ? "\" is a symbolic link" : "\" is not a plain file");
+  return NotPlainFile(temporary);
 }
 
 void SetAsideRefused(const std::string& path, const std::string& why) {

@@ -102,10 +102,6 @@ bool LoadCurses() {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 enum class Colours { None, Eight, Sixteen };
 
 // Read by the signal handlers: only plain data, written before they are armed.

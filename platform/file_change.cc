@@ -53,7 +53,7 @@ bool IsRegularFile(const std::string& path) {
 void DiffInto(const Bytes& live, const Bytes& contents, StagedFile& staged) {
   constexpr size_t kJoinGap = 32;
   const size_t common = std::min(live.size(), contents.size());
-  staged.keep = static_cast<int64_t>(contents.size() < live.size() ? contents.size() : live.size());
+  staged.keep = static_cast<int64_t>(common);
   staged.patches.clear();
   size_t k = 0;
   while (k < common) {

@@ -112,6 +112,4 @@ void UnlockGame() {
   lock.held = false;
 }
 
-bool GameLocked() { return lock.held; }
-
 bool AcquireGameLock(int wait_seconds) { return LockGame(GameLockMode::Exclusive, wait_seconds * 1000); }

@@ -21,7 +21,6 @@ enum class GameLockMode { Shared, Exclusive };
 // call only changes its mode.
 bool LockGame(GameLockMode mode, int wait_ms);
 void UnlockGame();
-bool GameLocked();
 
 // The lock taken exclusively and kept until the process ends (tools and
 // tests that hold a game).
